@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Kimbalo need,
+# only those that are missing, through sudo when not root.
+set -euo pipefail
+paquets=(
+  cmake g++ make pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  libsdl2-dev libmpg123-dev libmp3lame-dev libgif-dev
+  espeak-ng libespeak-ng-dev
+  fonts-ecolier-court fonts-sil-andika fonts-comic-neue fonts-liberation2
+  fonts-dejavu-core fonts-noto-color-emoji fontconfig
+)
+if [ "${1:-}" = "--test" ]; then
+  paquets+=(xvfb xauth xdotool x11-utils clang libclang-rt-14-dev desktop-file-utils appstream)
+fi
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+[ ${#manquants[@]} -eq 0 ] && exit 0
+echo "Installation des paquets manquants : ${manquants[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${manquants[@]}"

@@ -1,0 +1,6 @@
+#include "anicurseur.h"
+
+std::optional<AniCurseur> lireAni(const QByteArray&)
+{
+    return std::nullopt;
+}

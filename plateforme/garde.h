@@ -1,0 +1,23 @@
+#pragma once
+// Where the event loop calls into the program (clicks, menu items, ticks, the idle
+// pass), the handler runs inside garde(): a KErreur abandons the handler and is
+// shown in the standard error box; the program goes on with the state reached.
+#include "erreur.h"
+
+#include <functional>
+
+using Rapporteur = std::function<void(const QString&)>;
+
+// Replaces the error box (tests record the messages instead). Returns the old one.
+Rapporteur installerRapporteur(Rapporteur r);
+void rapporter(const QString& message);
+
+template <class F>
+void garde(F&& f)
+{
+    try {
+        f();
+    } catch (const KErreur& e) {
+        rapporter(e.message());
+    }
+}

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and its content, and starts Kimbalo.
+set -euo pipefail
+cd "$(dirname "$0")"
+./cmake/paquets.sh
+./cmake/construire.sh
+cd build/data
+exec ../kimbalo "$@"

@@ -1,0 +1,14 @@
+#pragma once
+// What the main window needs of a sound player: play one recording, given by its
+// program path ("sons\eleve.mp3"), to its end. The real player decodes MP3 with
+// libmpg123 and plays through SDL2 (sound/lecteursdl.h); tests inject one that
+// records the names.
+#include <QByteArray>
+
+class Lecteur {
+public:
+    virtual ~Lecteur() = default;
+    // Returns once the recording has been heard to its end. Throws KErreur naming
+    // the file when it is missing or cannot be decoded.
+    virtual void jouer(const QByteArray& programme) = 0;
+};
