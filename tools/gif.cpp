@@ -153,7 +153,7 @@ void ecrireGif(const QString& chemin, const QList<ImageGif>& images)
         }
         GifFreeMapObject(carte);
         QHash<QRgb, int> cache;
-        std::vector<GifPixelType> ligne(size_t(w));
+        std::vector<GifPixelType> ligne(static_cast<size_t>(w));
         for (int y = 0; y < h; ++y) {
             const QRgb* l = reinterpret_cast<const QRgb*>(img.constScanLine(y));
             for (int x = 0; x < w; ++x) {
