@@ -7,7 +7,11 @@ namespace {
 Rapporteur& courant()
 {
     static Rapporteur r = [](const QString& message) {
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Kimbalo"), message);
+        // Plain text: a message may quote a name taken from a lesson file.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Kimbalo"), message, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     };
     return r;
 }
