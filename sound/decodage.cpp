@@ -1,12 +1,159 @@
 #include "decodage.h"
+
+#include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 
-Pcm decoderMp3(const QByteArray&, const QByteArray& programme)
+#include <QFile>
+#include <QFileInfo>
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// No recording of ours lasts more than a minute; ten minutes of stereo at the
+// highest rate bounds what a corrupt file can make us allocate.
+constexpr size_t k_maxEchantillons = size_t(48000) * 2 * 600;
+
+[[noreturn]] void echec(const QByteArray& programme, const QString& quoi)
 {
-    throw KErreur(QStringLiteral("à écrire : %1").arg(QString::fromLatin1(programme)));
+    throw KErreur(QStringLiteral("Le son « %1 » ne peut pas être lu : %2.").arg(cheminAffiche(programme), quoi));
+}
+
+// The MP3 bytes as a seekable stream for mpg123: with a known length it reads the
+// encoder's Info header and trims the encoder delay and padding (gapless).
+struct Memoire {
+    const char* octets;
+    off_t taille;
+    off_t position = 0;
+};
+
+mpg123_ssize_t lireMemoire(void* h, void* tampon, size_t n)
+{
+    auto* m = static_cast<Memoire*>(h);
+    const off_t reste = m->taille - m->position;
+    const size_t k = std::min<size_t>(n, size_t(std::max<off_t>(reste, 0)));
+    std::memcpy(tampon, m->octets + m->position, k);
+    m->position += off_t(k);
+    return mpg123_ssize_t(k);
+}
+
+off_t placerMemoire(void* h, off_t decalage, int origine)
+{
+    auto* m = static_cast<Memoire*>(h);
+    off_t p;
+    switch (origine) {
+    case SEEK_SET: p = decalage; break;
+    case SEEK_CUR: p = m->position + decalage; break;
+    case SEEK_END: p = m->taille + decalage; break;
+    default: return -1;
+    }
+    if (p < 0 || p > m->taille)
+        return -1;
+    m->position = p;
+    return p;
+}
+
+struct Poignee {
+    mpg123_handle* h = nullptr;
+    ~Poignee()
+    {
+        if (h) {
+            mpg123_close(h);
+            mpg123_delete(h);
+        }
+    }
+};
+
+QString messageMpg123(mpg123_handle* h, int code)
+{
+    return QString::fromUtf8(h ? mpg123_strerror(h) : mpg123_plain_strerror(code));
+}
+
+} // namespace
+
+Pcm decoderMp3(const QByteArray& octets, const QByteArray& programme)
+{
+    if (octets.isEmpty())
+        echec(programme, QStringLiteral("le fichier est vide"));
+
+    static std::once_flag init;
+    std::call_once(init, [] { mpg123_init(); });
+
+    int code = MPG123_OK;
+    Poignee p;
+    p.h = mpg123_new(nullptr, &code);
+    if (!p.h)
+        echec(programme, QStringLiteral("décodeur indisponible (%1)").arg(messageMpg123(nullptr, code)));
+
+    // Gapless is on in Debian's build but we rely on it: say so. Quiet: a damaged
+    // file is reported by us, once, not by the library on stderr.
+    mpg123_param(p.h, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    // Every rate, mono or stereo, always 16-bit signed: the player converts the rest.
+    mpg123_format_none(p.h);
+    const long* rates = nullptr;
+    size_t nRates = 0;
+    mpg123_rates(&rates, &nRates);
+    for (size_t i = 0; i < nRates; ++i)
+        mpg123_format(p.h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+
+    Memoire m{octets.constData(), off_t(octets.size())};
+    if (mpg123_replace_reader_handle(p.h, &lireMemoire, &placerMemoire, nullptr) != MPG123_OK
+        || mpg123_open_handle(p.h, &m) != MPG123_OK)
+        echec(programme, messageMpg123(p.h, code));
+
+    Pcm pcm;
+    unsigned char tampon[16384];
+    for (;;) {
+        size_t lus = 0;
+        code = mpg123_read(p.h, tampon, sizeof tampon, &lus);
+        if (code == MPG123_NEW_FORMAT) {
+            long frequence = 0;
+            int canaux = 0, encodage = 0;
+            mpg123_getformat(p.h, &frequence, &canaux, &encodage);
+            if (encodage != MPG123_ENC_SIGNED_16 || canaux < 1 || canaux > 2 || frequence <= 0)
+                echec(programme, QStringLiteral("format de son non pris en charge"));
+            // A recording has one format; a damaged stream may switch in the middle.
+            if (pcm.frequence != 0 && (pcm.frequence != frequence || pcm.canaux != canaux))
+                echec(programme, QStringLiteral("le format change en cours de fichier"));
+            pcm.frequence = int(frequence);
+            pcm.canaux = canaux;
+        }
+        if (lus > 0) {
+            if (pcm.frequence == 0)
+                echec(programme, QStringLiteral("format de son inconnu"));
+            const size_t n = lus / sizeof(int16_t);
+            if (pcm.echantillons.size() + n > k_maxEchantillons)
+                echec(programme, QStringLiteral("le son est trop long"));
+            const size_t avant = pcm.echantillons.size();
+            pcm.echantillons.resize(avant + n);
+            std::memcpy(pcm.echantillons.data() + avant, tampon, n * sizeof(int16_t));
+        }
+        if (code == MPG123_DONE)
+            break;
+        if (code != MPG123_OK && code != MPG123_NEW_FORMAT)
+            echec(programme, messageMpg123(p.h, code));
+    }
+    // Whole frames only: an odd sample in stereo would shift the channels.
+    if (pcm.canaux == 2 && pcm.echantillons.size() % 2)
+        pcm.echantillons.pop_back();
+    if (pcm.echantillons.empty())
+        echec(programme, QStringLiteral("ce n'est pas un fichier MP3 (aucun son décodé)"));
+    return pcm;
 }
 
 Pcm decoderFichierMp3(const QByteArray& programme)
 {
-    return decoderMp3({}, programme);
+    QFile f(cheminHote(programme));
+    if (!f.exists())
+        throw KErreur(QStringLiteral("Le son « %1 » est introuvable.").arg(cheminAffiche(programme)));
+    if (!f.open(QIODevice::ReadOnly))
+        echec(programme, f.errorString());
+    const QByteArray octets = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        echec(programme, f.errorString());
+    return decoderMp3(octets, programme);
 }

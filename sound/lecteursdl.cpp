@@ -1,6 +1,232 @@
 #include "lecteursdl.h"
 
-struct LecteurSdl::Etat {};
-LecteurSdl::LecteurSdl() : d(std::make_unique<Etat>()) {}
-LecteurSdl::~LecteurSdl() = default;
-void LecteurSdl::jouer(const QByteArray&) {}
+#include "decodage.h"
+#include "plateforme/chemin.h"
+#include "plateforme/erreur.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+// What the audio thread and the user-interface thread share, under `verrou`. Our
+// own mutex rather than SDL_LockAudioDevice: the callback must never wait on the
+// interface thread.
+struct LecteurSdl::Etat {
+    enum Phase { Libre, Joue, Vidange, Fini };
+
+    std::mutex verrou;
+    std::vector<Uint8> octets;  // the recording, already in the device's format
+    size_t position = 0;
+    Phase phase = Libre;
+    Uint8 silence = 0;
+
+    // Interface thread only.
+    SDL_AudioDeviceID peripherique = 0;
+    SDL_AudioSpec spec{};
+    bool sdlInitialise = false;
+    bool factice = false;     // the dummy driver: durations are kept by us
+    bool enPause = true;
+    QEventLoop* boucle = nullptr;
+    QObject reveil;           // lives in the interface thread; the callback posts to it
+    QTimer repos;
+
+    static void SDLCALL rappel(void* utilisateur, Uint8* flux, int longueur);
+    void ouvrir();
+    void fermer();
+};
+
+// Called by SDL's audio thread for every device buffer. The buffer that takes the
+// last sample is only queued for the device at that point: the play has ended at
+// the next call, when the device asks for more.
+void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longueur)
+{
+    auto* e = static_cast<Etat*>(utilisateur);
+    size_t ecrits = 0;
+    bool reveiller = false;
+    {
+        std::lock_guard<std::mutex> g(e->verrou);
+        if (e->phase == Vidange) {
+            e->phase = Fini;
+            reveiller = true;
+        } else if (e->phase == Joue) {
+            ecrits = std::min(size_t(longueur), e->octets.size() - e->position);
+            std::memcpy(flux, e->octets.data() + e->position, ecrits);
+            e->position += ecrits;
+            if (e->position == e->octets.size())
+                e->phase = Vidange;
+        }
+    }
+    std::memset(flux + ecrits, e->silence, size_t(longueur) - ecrits);
+    if (reveiller)
+        QMetaObject::invokeMethod(&e->reveil, [e] {
+            if (e->boucle)
+                e->boucle->quit();
+        }, Qt::QueuedConnection);
+}
+
+void LecteurSdl::Etat::ouvrir()
+{
+    SDL_AudioSpec voulu{};
+    voulu.freq = k_frequence;
+    voulu.format = AUDIO_S16SYS;
+    voulu.channels = k_canaux;
+    voulu.samples = k_trames;
+    voulu.callback = &Etat::rappel;
+    voulu.userdata = this;
+    // The buffer size is ours (it bounds the gap between two recordings); the rest
+    // may follow the device, we convert when decoding.
+    const int changements = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE
+                            | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+
+    QString raison;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        sdlInitialise = true;
+        peripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &spec, changements);
+        if (peripherique == 0)
+            raison = QString::fromUtf8(SDL_GetError());
+    } else {
+        raison = QString::fromUtf8(SDL_GetError());
+    }
+    if (peripherique == 0) {
+        // No sound card: the program goes on in silence, with the same timing.
+        SDL_AudioQuit();
+        if (SDL_AudioInit("dummy") != 0)
+            throw KErreur(QStringLiteral("Impossible d'initialiser le son : %1.").arg(QString::fromUtf8(SDL_GetError())));
+        peripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &spec, changements);
+        if (peripherique == 0)
+            throw KErreur(QStringLiteral("Impossible d'ouvrir la sortie son : %1.").arg(QString::fromUtf8(SDL_GetError())));
+        std::fprintf(stderr, "Kimbalo : aucune sortie son utilisable (%s) ; les sons seront joués en silence.\n",
+                     qPrintable(raison));
+    }
+    const char* pilote = SDL_GetCurrentAudioDriver();
+    factice = pilote && std::strcmp(pilote, "dummy") == 0;
+    silence = spec.silence;
+    enPause = true;
+}
+
+void LecteurSdl::Etat::fermer()
+{
+    if (peripherique != 0)
+        SDL_CloseAudioDevice(peripherique);
+    peripherique = 0;
+    if (sdlInitialise)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    else
+        SDL_AudioQuit();
+}
+
+LecteurSdl::LecteurSdl() : d(std::make_unique<Etat>())
+{
+    d->repos.setSingleShot(true);
+    d->repos.setInterval(k_repos_ms);
+    QObject::connect(&d->repos, &QTimer::timeout, &d->reveil, [e = d.get()] {
+        if (e->peripherique != 0 && !e->enPause) {
+            SDL_PauseAudioDevice(e->peripherique, 1);
+            e->enPause = true;
+        }
+    });
+}
+
+LecteurSdl::~LecteurSdl()
+{
+    // SDL_CloseAudioDevice joins the audio thread: no callback runs after it.
+    if (d->peripherique != 0 || d->sdlInitialise)
+        d->fermer();
+}
+
+namespace {
+
+// The decoded recording in the device's format, converted before it is handed over
+// so that the audio thread only copies bytes.
+std::vector<Uint8> convertir(const Pcm& pcm, const SDL_AudioSpec& spec, const QByteArray& programme)
+{
+    const int entree = int(pcm.echantillons.size() * sizeof(int16_t));
+    std::vector<Uint8> sortie;
+    if (pcm.frequence == spec.freq && pcm.canaux == spec.channels && spec.format == AUDIO_S16SYS) {
+        sortie.resize(size_t(entree));
+        std::memcpy(sortie.data(), pcm.echantillons.data(), size_t(entree));
+        return sortie;
+    }
+    SDL_AudioStream* flux = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(pcm.canaux), pcm.frequence, spec.format,
+                                               spec.channels, spec.freq);
+    if (!flux || SDL_AudioStreamPut(flux, pcm.echantillons.data(), entree) != 0 || SDL_AudioStreamFlush(flux) != 0) {
+        const QString pourquoi = QString::fromUtf8(SDL_GetError());
+        if (flux)
+            SDL_FreeAudioStream(flux);
+        throw KErreur(QStringLiteral("Le son « %1 » ne peut pas être converti : %2.").arg(cheminAffiche(programme), pourquoi));
+    }
+    sortie.resize(size_t(SDL_AudioStreamAvailable(flux)));
+    const int lus = SDL_AudioStreamGet(flux, sortie.data(), int(sortie.size()));
+    SDL_FreeAudioStream(flux);
+    sortie.resize(size_t(std::max(lus, 0)));
+    // Whole frames only.
+    const size_t trame = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    sortie.resize(sortie.size() - sortie.size() % trame);
+    return sortie;
+}
+
+} // namespace
+
+void LecteurSdl::jouer(const QByteArray& programme)
+{
+    // Decoding first: a missing or damaged file fails before the device is touched.
+    const Pcm pcm = decoderFichierMp3(programme);
+    if (d->peripherique == 0)
+        d->ouvrir();
+    std::vector<Uint8> octets = convertir(pcm, d->spec, programme);
+    const size_t trame = size_t(SDL_AUDIO_BITSIZE(d->spec.format) / 8) * d->spec.channels;
+    const qint64 duree_ms = qint64(octets.size() / trame) * 1000 / d->spec.freq;
+    if (octets.empty())
+        return;
+
+    // A call made from inside a play (a timer tick handled while we wait) comes
+    // after the current recording: sounds never overlap.
+    QEventLoop boucle;
+    QEventLoop* const englobante = d->boucle;
+    d->boucle = &boucle;
+    auto phase = [this] {
+        std::lock_guard<std::mutex> g(d->verrou);
+        return d->phase;
+    };
+    while (phase() == Etat::Joue || phase() == Etat::Vidange)
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
+
+    d->repos.stop();
+    {
+        std::lock_guard<std::mutex> g(d->verrou);
+        d->octets = std::move(octets);
+        d->position = 0;
+        d->phase = Etat::Joue;
+    }
+    QElapsedTimer chrono;
+    chrono.start();
+    if (d->enPause) {
+        SDL_PauseAudioDevice(d->peripherique, 0);
+        d->enPause = false;
+    }
+    while (phase() != Etat::Fini)
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
+
+    // The dummy driver paces itself with whole milliseconds per buffer: keep the
+    // recording's real length ourselves so that the program's timing is the same.
+    if (d->factice) {
+        const qint64 reste = duree_ms - chrono.elapsed();
+        if (reste > 0) {
+            QTimer::singleShot(int(reste), &boucle, &QEventLoop::quit);
+            boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    d->boucle = englobante;
+    // The interrupted play waits in its own loop, which our end did not wake.
+    if (englobante)
+        englobante->quit();
+    d->repos.start();
+}

@@ -7,6 +7,15 @@
 
 class LecteurSdl final : public Lecteur {
 public:
+    // The device is asked for this format; SDL's disk driver gives it as is.
+    static constexpr int k_frequence = 48000;
+    static constexpr int k_canaux = 2;  // signed 16-bit samples, interleaved
+    // Frames per device buffer: 4 ms, so that the silence left between two
+    // recordings (the end of the last buffer and the next one) stays under 10 ms.
+    static constexpr int k_trames = 192;
+    // A device left without sound this long is paused.
+    static constexpr int k_repos_ms = 1000;
+
     LecteurSdl();
     ~LecteurSdl() override;
     void jouer(const QByteArray& programme) override;
