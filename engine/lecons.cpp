@@ -1,1 +1,33 @@
-// (à venir)
+// Lesson records: each read binds the category's files, opens, reads one record
+// and closes; nothing is cached.
+#include "principa/tprincipale.h"
+#include "engine/enregistrements.h"
+#include "engine/noms.h"
+
+void Tprincipale::choixfichier()
+{
+    fichmots = fichierMots(typeexe);
+    if (typeexe == 5) fichphrases = fichierPhrases();
+}
+
+void Tprincipale::lismot(quint16 i)
+{
+    choixfichier();
+    numenreg = numeroMot(numexe, i);
+    mot = lireEnregistrement(fichmots, TailleMot, numenreg);
+}
+
+void Tprincipale::lisphrase()
+{
+    phrase = lireEnregistrement(fichphrases, TaillePhrase, numenreg);
+}
+
+QByteArray Tprincipale::nomimage(quint16 i)
+{
+    if (i == 99) i = tirage;
+    lismot(i);
+    // A word becomes a file name: it must not lead out of the pictures' folder.
+    exigerNomSur(mot, fichmots, numenreg);
+    if (typeexe == 4 && mot == "eau") mot = "eau2";
+    return cheminImage(mot, manuelle, typeexe);
+}

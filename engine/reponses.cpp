@@ -1,1 +1,84 @@
-// (à venir)
+// Running an exercise: its start, the judging of each click, the marks and the
+// closing remark.
+#include "principa/tprincipale.h"
+#include "engine/hasard.h"
+#include "plateforme/plateforme.h"
+
+void Tprincipale::comexe()
+{
+    sonclick();
+    visuexe(false);
+    numitem = 1;
+    erreurs = 0;
+    fautes = 0;
+    Label1->hide();
+    notevisible(false);
+    attriblabel();
+    attribmot();
+    attribson(0);
+}
+
+void Tprincipale::cliquemot(quint16 k)
+{
+    sonclick();
+    if (bonne == k) {
+        deterbien();
+        efface();
+    } else {
+        erreurs = quint16(erreurs + 1);
+        // Every wrong click also counts for the whole exercise, which the closing
+        // remark grades.
+        fautes = quint16(fautes + 1);
+        deterfaux();
+    }
+}
+
+void Tprincipale::mo1click() { cliquemot(0); }
+void Tprincipale::mo2click() { cliquemot(1); }
+void Tprincipale::mo3click() { cliquemot(2); }
+
+void Tprincipale::deterbien()
+{
+    static const char* const k_bien[4] = {"ocbien", "super", "genial", "cjuste"};
+    lison(k_bien[m_hasard.tirer(4)], false);
+}
+
+void Tprincipale::deterfaux()
+{
+    static const char* const k_faux[4] = {"faux", "trompe", "passa", "recomm"};
+    lison(k_faux[m_hasard.tirer(4)], false);
+}
+
+void Tprincipale::efface()
+{
+    mo1->hide();
+    mo2->hide();
+    mo3->hide();
+    if (numitem >= 10) {
+        Label2->hide();
+        lison("finexe", true);
+        lison(fautes < 3 ? "tbien" : fautes <= 5 ? "cbien" : "faute", false);
+        notevisible(false);
+        voireleve(true);
+        Label1->show();
+        Label1->setCaption(QStringLiteral("Clique sur une élève"));
+        centrer(Label1);
+        Update(this);
+        lison("eleve", true);
+        numitem = quint16(numitem + 1);
+        return;
+    }
+    KImage* note = notes()[numitem - 1];
+    note->show();
+    couleurnote(note);
+    erreurs = 0;
+    attriblabel();
+    attribmot();
+    attribson(0);
+    numitem = quint16(numitem + 1);
+}
+
+void Tprincipale::couleurnote(KImage* note)
+{
+    note->copier(erreurs == 0 ? *vert : erreurs == 1 ? *jaune : *rouge);
+}

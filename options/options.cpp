@@ -1,1 +1,64 @@
-// (à venir)
+// The three options (click sounds, script of the word pictures, dancing letters),
+// the dancing letter and the animated pointer.
+#include "principa/tprincipale.h"
+#include "engine/hasard.h"
+#include "engine/noms.h"
+#include "options/curseuranime.h"
+#include "plateforme/chemin.h"
+#include "plateforme/plateforme.h"
+
+#include <QFile>
+
+void Tprincipale::combruitage()
+{
+    if (bruitage) {
+        bruitage = false;
+        imgbruit->charger("donnees\\bruitag2.gif");
+    } else {
+        bruitage = true;
+        imgbruit->charger("donnees\\bruitag1.gif");
+    }
+    Avecsonslorsdesclicks1->setChecked(bruitage);
+}
+
+void Tprincipale::comlettre()
+{
+    if (manuelle) {
+        manuelle = false;
+        imglet->charger("donnees\\letang.gif");
+    } else {
+        manuelle = true;
+        imglet->charger("donnees\\letman.gif");
+    }
+    Affichageencrituremanuelle1->setChecked(manuelle);
+}
+
+void Tprincipale::Aveclettresdansantes1Click()
+{
+    dansantes = !dansantes;
+    Lettre->setVisible(dansantes);
+    Aveclettresdansantes1->setChecked(dansantes);
+}
+
+void Tprincipale::Avecsonslorsdesclicks1Click() { combruitage(); }
+void Tprincipale::imgbruitclick() { combruitage(); }
+void Tprincipale::Affichageencrituremanuelle1Click() { comlettre(); }
+void Tprincipale::imgletclick() { comlettre(); }
+
+void Tprincipale::attriblettre()
+{
+    const unsigned n = m_hasard.tirer(26) + 1;
+    Lettre->charger(fichierDansante(n));
+    Lettre->show();
+    Update(this);
+}
+
+void Tprincipale::changecurseur()
+{
+    static const char* const k_curseurs[3] = {"kv-arrow1.ani", "kv-arrow2.ani", "kv-arrow3.ani"};
+    QFile f(cheminHote(QByteArray("donnees\\") + k_curseurs[m_hasard.tirer(3)]));
+    // A missing or unreadable pointer gives no message: the ordinary one stays.
+    if (!f.open(QIODevice::ReadOnly)) return;
+    if (auto curseur = lireAni(f.read(4 << 20)))
+        m_curseur = std::make_unique<CurseurAnime>(std::move(*curseur));
+}

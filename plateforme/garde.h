@@ -3,6 +3,7 @@
 // pass), the handler runs inside garde(): a KErreur abandons the handler and is
 // shown in the standard error box; the program goes on with the state reached.
 #include "erreur.h"
+#include "ktimer.h"
 
 #include <functional>
 
@@ -15,6 +16,7 @@ void rapporter(const QString& message);
 template <class F>
 void garde(F&& f)
 {
+    HandlerEnCours enCours;
     try {
         f();
     } catch (const KErreur& e) {

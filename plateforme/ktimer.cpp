@@ -1,1 +1,69 @@
-// (à venir)
+#include "ktimer.h"
+
+#include "garde.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace {
+int g_profondeur = 0;
+QList<QPointer<KTimer>>& enAttente()
+{
+    static QList<QPointer<KTimer>> l;
+    return l;
+}
+}
+
+KTimer::KTimer(QObject* parent, int intervalleMs, std::function<void()> tic) : QObject(parent), m_tic(std::move(tic))
+{
+    m_timer.setInterval(intervalleMs);
+    m_timer.setTimerType(Qt::CoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &KTimer::echeance);
+}
+
+void KTimer::setEnabled(bool actif)
+{
+    if (actif) {
+        if (!m_timer.isActive()) m_timer.start();
+    } else {
+        m_timer.stop();
+        m_enAttente = false;
+    }
+}
+
+void KTimer::echeance()
+{
+    if (HandlerEnCours::actif()) {
+        // At most one tick waits, as a timer message is never queued twice.
+        if (!m_enAttente) {
+            m_enAttente = true;
+            enAttente().append(this);
+        }
+        return;
+    }
+    garde(m_tic);
+}
+
+HandlerEnCours::HandlerEnCours()
+{
+    ++g_profondeur;
+}
+
+HandlerEnCours::~HandlerEnCours()
+{
+    if (--g_profondeur > 0 || enAttente().isEmpty()) return;
+    // Back at the event loop's level: the waiting ticks run from there, in order.
+    QTimer::singleShot(0, [] {
+        const auto liste = std::exchange(enAttente(), {});
+        for (const QPointer<KTimer>& t : liste) {
+            if (!t || !t->m_enAttente) continue;
+            t->m_enAttente = false;
+            garde(t->m_tic);
+        }
+    });
+}
+
+bool HandlerEnCours::actif()
+{
+    return g_profondeur > 0;
+}

@@ -1,1 +1,63 @@
-// (à venir)
+#include "plateforme.h"
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+
+QSize tailleEcran()
+{
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->size() : QSize();
+}
+
+int profondeurCouleurs()
+{
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->depth() : 32;
+}
+
+void installerPolices()
+{
+    QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"), {QStringLiteral("Comic Neue"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+}
+
+QFont police(const char* famille, int hauteurPx, bool gras)
+{
+    QFont f(QString::fromLatin1(famille));
+    f.setPixelSize(hauteurPx);
+    f.setBold(gras);
+    return f;
+}
+
+void rendreDessus(QWidget* fenetre)
+{
+    // On the window handle: setWindowFlag() on the widget would hide and recreate it.
+    if (QWindow* w = fenetre->windowHandle())
+        w->setFlag(Qt::WindowStaysOnTopHint, true);
+    else
+        fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void Update(QWidget* fenetre)
+{
+    if (fenetre->isVisible()) fenetre->repaint();
+}
+
+void auPremierRepos(std::function<void()> f)
+{
+    auto fait = std::make_shared<QMetaObject::Connection>();
+    auto appel = std::make_shared<std::function<void()>>(std::move(f));
+    // aboutToBlock: the loop has handled everything and is about to wait. The
+    // call itself is posted, so that it runs from the loop and may play sounds.
+    *fait = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [fait, appel] {
+        QObject::disconnect(*fait);
+        QTimer::singleShot(0, *appel);
+    });
+}

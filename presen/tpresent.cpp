@@ -1,1 +1,33 @@
-// (à venir)
+#include "tpresent.h"
+
+#include "plateforme/kimage.h"
+#include "plateforme/klabel.h"
+#include "plateforme/ktimer.h"
+#include "plateforme/plateforme.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::SplashScreen)
+{
+    setWindowTitle(QStringLiteral("Kimbalo"));
+    setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
+    setFixedSize(410, 362);
+    Image1 = new KImage(this, QRect(0, 0, 410, 362));
+    Image1->chargerRessource(QStringLiteral(":/art/present.bmp"));
+    Image1->show();
+    Label1 = new KLabel(this, {112, 104}, QStringLiteral("Kimbalo"), police("Tahoma", 64), Qt::white);
+    Label2 = new KLabel(this, {128, 176}, QStringLiteral("Version 2.3"), police("Tahoma", 29), Qt::white);
+    Label1->show();
+    Label2->show();
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+    Timer1 = new KTimer(this, 5000, [this] { Timer1Timer(); });
+    Timer1->setEnabled(true);
+}
+
+void Tpresent::Timer1Timer()
+{
+    close();
+}

@@ -1,1 +1,154 @@
-// (à venir)
+// The main window as it is stored: every control with its place, size, text,
+// font, cursor and hint, created bottom first so that later ones draw on top.
+#include "principa/tprincipale.h"
+#include "plateforme/garde.h"
+#include "plateforme/plateforme.h"
+
+#include <QColor>
+#include <QContextMenuEvent>
+#include <QIcon>
+
+namespace {
+const QColor k_marine(0, 0, 128);
+
+KImage* image(QWidget* w, int x, int y, int larg, int haut, const char* bulle = nullptr, bool main = false,
+              bool autoTaille = false)
+{
+    auto* i = new KImage(w, QRect(x, y, larg, haut), autoTaille);
+    if (bulle) i->setToolTip(QString::fromUtf8(bulle));
+    if (main) i->setCursor(Qt::PointingHandCursor);
+    return i;
+}
+}
+
+void Tprincipale::construire()
+{
+    setWindowTitle(QStringLiteral("Kimbalo"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(792, 573);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(police("MS Sans Serif", 11));
+    setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
+
+    const QFont fLabel1 = police("Comic Sans MS", 27, true);
+    const QFont fExe = police("Comic Sans MS", 21, true);
+    const QFont fChoix = police("Times New Roman", 21);
+    const QFont fLabel2 = police("Comic Sans MS", 32, true);
+
+    imgfond = image(this, 176, 64, 113, 81);
+    Label1 = new KLabel(this, {280, 64}, QStringLiteral("Clique sur une élève"), fLabel1, k_marine);
+    drap = image(this, 0, 431, 112, 142, "Fin", true);
+    perrot = image(this, 708, 431, 84, 142, "Répète la question", true);
+    elev1 = image(this, 234, 431, 87, 142, "Exercices sur les syllabes", true);
+    mo1 = image(this, 568, 56, 104, 54);
+    mo2 = image(this, 568, 112, 104, 54);
+    mo3 = image(this, 568, 176, 104, 54);
+    livre = image(this, 120, 256, 110, 80, "Continuer le programme", true, true);
+    stop = image(this, 536, 240, 110, 110, "Arrêter le programme", true, true);
+    KImage** marques[10] = {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8, &n9, &n10};
+    for (int k = 0; k < 10; ++k)
+        *marques[k] = image(this, 767, 180 - 12 * k, 25, 12);
+    vert = image(this, 760, 216, 25, 12);
+    rouge = image(this, 695, 216, 25, 12);
+    jaune = image(this, 727, 216, 25, 12);
+    auto etiquette = [&](int n, int x, int y) {
+        auto* l = new KLabel(this, {x, y}, QStringLiteral("Exercice %1").arg(n), fExe, k_marine);
+        l->setCursor(Qt::PointingHandCursor);
+        return l;
+    };
+    exe1 = etiquette(1, 44, 152);
+    exe2 = etiquette(2, 192, 152);
+    exe3 = etiquette(3, 340, 152);
+    exe4 = etiquette(4, 488, 152);
+    exe5 = etiquette(5, 636, 152);
+    exe10 = etiquette(10, 636, 192);
+    exe9 = etiquette(9, 488, 192);
+    exe8 = etiquette(8, 340, 192);
+    exe7 = etiquette(7, 192, 192);
+    exe6 = etiquette(6, 44, 192);
+    elev2 = image(this, 322, 431, 87, 142, "Exercices sur les petits mots", true);
+    choix = new KLabel(this, {360, 240}, QStringLiteral("choix"), fChoix, Qt::white);
+    fleche = image(this, 328, 264, 108, 108, "Retour au choix du type d'exercice", true, true);
+    elev0 = image(this, 146, 431, 87, 142, "Exercices sur les lettres", true);
+    elev3 = image(this, 410, 431, 87, 142, "Exercices sur les mots (I)", true);
+    elev4 = image(this, 498, 431, 87, 142, "Exercices sur les mots (II)", true);
+    elev5 = image(this, 586, 431, 87, 142, "Exercices sur les phrases à compléter", true);
+    Label2 = new KLabel(this, {320, 112}, QStringLiteral("phrase"), fLabel2, k_marine);
+    imgbruit = image(this, 0, 0, 84, 66, "Bruitage (marche/arrêt)", true);
+    imglet = image(this, 708, 0, 84, 66, "Choix de la police");
+    Lettre = image(this, 10, 248, 105, 105, nullptr, false, true);
+    imgfond->show();
+
+    // Pictures stored with the layout.
+    const char* eleves[6] = {"elev0", "elev1", "elev2", "elev3", "elev4", "elev5"};
+    for (int k = 0; k < 6; ++k)
+        this->eleves()[size_t(k)]->chargerRessource(QStringLiteral(":/art/%1.gif").arg(QLatin1String(eleves[k])));
+    drap->chargerRessource(QStringLiteral(":/art/drap.gif"));
+    perrot->chargerRessource(QStringLiteral(":/art/perrot.gif"));
+    livre->chargerRessource(QStringLiteral(":/art/livre.gif"));
+    stop->chargerRessource(QStringLiteral(":/art/stop.gif"));
+    fleche->chargerRessource(QStringLiteral(":/art/fleche.gif"));
+    vert->chargerRessource(QStringLiteral(":/art/vert.bmp"));
+    jaune->chargerRessource(QStringLiteral(":/art/jaune.bmp"));
+    rouge->chargerRessource(QStringLiteral(":/art/rouge.bmp"));
+
+    Timer1 = new KTimer(this, 6000, [this] { Timer1Timer(); });
+
+    PopupMenu1 = new QMenu(this);
+    Avecsonslorsdesclicks1 = PopupMenu1->addAction(QStringLiteral("Avec sons lors des &clicks"));
+    Affichageencrituremanuelle1 = PopupMenu1->addAction(QStringLiteral("Affichage en écriture &manuelle"));
+    Aveclettresdansantes1 = PopupMenu1->addAction(QStringLiteral("Avec lettres ou chiffres &dansants"));
+    N11 = PopupMenu1->addSeparator();
+    Apropos1 = PopupMenu1->addAction(QStringLiteral("&A propos..."));
+    for (QAction* a : {Avecsonslorsdesclicks1, Affichageencrituremanuelle1, Aveclettresdansantes1})
+        a->setCheckable(true);
+    Aveclettresdansantes1->setChecked(true);
+}
+
+void Tprincipale::relier()
+{
+    auto lier = [this](auto* controle, void (Tprincipale::*handler)()) {
+        connect(controle, &std::remove_pointer_t<decltype(controle)>::clic, this, [this, handler] { garde([&] { (this->*handler)(); }); });
+    };
+    lier(drap, &Tprincipale::drapClick);
+    lier(perrot, &Tprincipale::perrotClick);
+    lier(livre, &Tprincipale::livreClick);
+    lier(stop, &Tprincipale::stopClick);
+    lier(fleche, &Tprincipale::flecheClick);
+    lier(elev0, &Tprincipale::elev0Click);
+    lier(elev1, &Tprincipale::elev1Click);
+    lier(elev2, &Tprincipale::elev2Click);
+    lier(elev3, &Tprincipale::elev3Click);
+    lier(elev4, &Tprincipale::elev4Click);
+    lier(elev5, &Tprincipale::elev5Click);
+    lier(exe1, &Tprincipale::exe1Click);
+    lier(exe2, &Tprincipale::exe2Click);
+    lier(exe3, &Tprincipale::exe3Click);
+    lier(exe4, &Tprincipale::exe4Click);
+    lier(exe5, &Tprincipale::exe5Click);
+    lier(exe6, &Tprincipale::exe6Click);
+    lier(exe7, &Tprincipale::exe7Click);
+    lier(exe8, &Tprincipale::exe8Click);
+    lier(exe9, &Tprincipale::exe9Click);
+    lier(exe10, &Tprincipale::exe10Click);
+    lier(mo1, &Tprincipale::mo1click);
+    lier(mo2, &Tprincipale::mo2click);
+    lier(mo3, &Tprincipale::mo3click);
+    lier(imgbruit, &Tprincipale::imgbruitclick);
+    lier(imglet, &Tprincipale::imgletclick);
+    auto menu = [this](QAction* a, void (Tprincipale::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] { garde([&] { (this->*handler)(); }); });
+    };
+    menu(Avecsonslorsdesclicks1, &Tprincipale::Avecsonslorsdesclicks1Click);
+    menu(Affichageencrituremanuelle1, &Tprincipale::Affichageencrituremanuelle1Click);
+    menu(Aveclettresdansantes1, &Tprincipale::Aveclettresdansantes1Click);
+    menu(Apropos1, &Tprincipale::Apropos1Click);
+}
+
+void Tprincipale::contextMenuEvent(QContextMenuEvent* e)
+{
+    PopupMenu1->popup(e->globalPos());
+}

@@ -1,1 +1,57 @@
-// (à venir)
+#include "tprinstop.h"
+
+#include "plateforme/kimage.h"
+#include "plateforme/plateforme.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+const char* const k_lignesAvertissement[8] = {
+    "Pour fonctionner, ce programme doit avoir une définition de l'écran",
+    "d'au  moins  800*600  pixels. Pour   modifier   cette   définition   qui",
+    "actuellement n'est pas correcte, vous  devez aller dans",
+    "Démarrer",
+    "              Paramètres",
+    "                               Panneau de configuration",
+    "                                                                        Affichage",
+    "et choisir au moins une dimension d'affichage de 800*600.",
+};
+
+Tprinstop::Tprinstop(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("AVERTISSEMENT"));
+    setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
+    // 361 x 325 with its border and title bar.
+    resize(353, 298);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::red);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(police("MS Sans Serif", 11));
+
+    Image1 = new KImage(this, QRect(126, 8, 86, 101));
+    Image1->chargerRessource(QStringLiteral(":/art/prinstop.bmp"));
+    Image1->show();
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(16, 116, 321, 133);
+    QStringList lignes;
+    for (const char* l : k_lignesAvertissement) lignes << QString::fromUtf8(l);
+    Memo1->setPlainText(lignes.join(QLatin1Char('\n')));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Button1 = new QPushButton(QStringLiteral("Terminer"), this);
+    Button1->setGeometry(88, 259, 185, 34);
+    Button1->setFont(police("MS Sans Serif", 19));
+    Button1->setCursor(Qt::PointingHandCursor);
+    setTabOrder(Memo1, Button1);
+    connect(Button1, &QPushButton::clicked, this, &Tprinstop::Button1Click);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->geometry().center() - QPoint(361 / 2, 325 / 2));
+}
+
+void Tprinstop::Button1Click()
+{
+    close();
+}

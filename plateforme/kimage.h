@@ -1,0 +1,46 @@
+#pragma once
+// A picture control: loads a BMP or GIF by program path (or a compiled-in
+// resource), draws it at its own size from its top-left corner with its
+// transparency, plays multi-frame GIFs in a loop, reports left clicks.
+#include <QMovie>
+#include <QPixmap>
+#include <QWidget>
+#include <memory>
+
+class KImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit KImage(QWidget* parent, const QRect& boite, bool autoTaille = false);
+
+    // Loads the picture of a program path ("donnees\letang.gif"); the control
+    // takes the picture's size when it sizes itself to its picture. Throws KErreur
+    // naming the file when it is missing or is not a picture.
+    void charger(const QByteArray& programme);
+    // A picture stored with the layout (":/art/elev0.gif"); a missing one leaves
+    // the control empty.
+    void chargerRessource(const QString& ressource);
+    // Takes a copy of another control's picture (first frame of an animation).
+    void copier(const KImage& autre);
+
+    QPixmap image() const;
+    bool autoTaille() const { return m_autoTaille; }
+    bool anime() const { return m_film != nullptr; }
+    QString source() const { return m_source; }  // what was loaded last
+
+signals:
+    void clic();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    void installer(const QString& hote, const QString& affiche, bool lever);
+
+    bool m_autoTaille;
+    QPixmap m_image;
+    std::unique_ptr<QMovie> m_film;
+    QString m_source;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// A timer whose ticks wait while a handler of the program runs (a handler holds
+// the one thread until its sounds have ended): a tick that falls due meanwhile
+// runs right after, from the event loop, like a queued timer message.
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class KTimer : public QObject {
+    Q_OBJECT
+public:
+    KTimer(QObject* parent, int intervalleMs, std::function<void()> tic);
+    void setEnabled(bool actif);
+    bool enabled() const { return m_timer.isActive() || m_enAttente; }
+    int interval() const { return m_timer.interval(); }
+
+private:
+    friend class HandlerEnCours;
+    void echeance();
+
+    QTimer m_timer;
+    std::function<void()> m_tic;
+    bool m_enAttente = false;
+};
+
+// Marks the time a handler of the program runs (garde() uses it).
+class HandlerEnCours {
+public:
+    HandlerEnCours();
+    ~HandlerEnCours();
+    static bool actif();
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The few services of the windowing system that the program uses and Qt names
+// differently: screen size and colour depth, stay-on-top, immediate repaint,
+// the first idle moment, and the fonts of the layouts.
+#include <QFont>
+#include <QSize>
+#include <functional>
+
+class QWidget;
+
+QSize tailleEcran();
+int profondeurCouleurs();  // bits per pixel of the display
+
+// The layouts name Windows fonts; these are their installed look-alikes.
+void installerPolices();
+// A font of the layouts: family as the layout names it, character height in pixels.
+QFont police(const char* famille, int hauteurPx, bool gras = false);
+
+// Makes a shown window stay above ordinary windows, without hiding it.
+void rendreDessus(QWidget* fenetre);
+// Paints every invalid part of the window now (a sound is about to hold the thread).
+void Update(QWidget* fenetre);
+
+// Calls f once, the first time the event loop has nothing left to do.
+void auPremierRepos(std::function<void()> f);

@@ -1,0 +1,201 @@
+#pragma once
+// The main window: every control, every field of the program's state and every
+// routine is here, as in the board a child sees.
+//
+// How the parts fit:
+//  - principa/: the window, its layout (disposition.cpp), start-up and stop
+//    (tprincipale.cpp), the screens and their moves (ecrans.cpp) with the
+//    catalogue of categories and exercises (catalogue.h);
+//  - engine/: lesson records and media names (lecons.cpp over the pure rules of
+//    noms.h and enregistrements.h), the drawing of an item (selection.cpp) and
+//    the judging of answers (reponses.cpp);
+//  - sound/: every spoken prompt and click (prompts.cpp) through a Lecteur, the
+//    real one being LecteurSdl;
+//  - options/: the three options, the dancing letter and the animated pointer.
+// The screens are only sets of visible controls. Every handler is entered through
+// garde() (plateforme/garde.h): a KErreur abandons it and is shown in an error box.
+// Sounds block: a handler makes its visibility changes, repaints at once (Update)
+// and speaks last; its later steps wait for the sound's end.
+#include "plateforme/kimage.h"
+#include "plateforme/klabel.h"
+#include "plateforme/ktimer.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QMenu>
+#include <QSet>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class Lecteur;
+class Hasard;
+class Tpresent;
+class TApp;
+class CurseurAnime;
+
+class Tprincipale : public QWidget {
+    Q_OBJECT
+public:
+    // The player and the random source are the window's; tests pass their own.
+    Tprincipale(Lecteur& lecteur, Hasard& hasard, QWidget* parent = nullptr);
+    ~Tprincipale() override;
+
+    // The side windows, created after the main window (the program-wide references).
+    Tpresent* present = nullptr;
+    TApp* App = nullptr;
+
+    // ---- State ----
+    bool premier = false;
+    bool bruitage = false;
+    bool manuelle = false;
+    bool dansantes = false;
+    QByteArray fichmots;     // program path of the word-record file, bound by choixfichier
+    QByteArray fichphrases;  // program path of the sentence-record file
+    QByteArray mot;          // the word record read last (Windows-1252, at most 10)
+    QByteArray phrase;       // the sentence record read last (at most 40)
+    quint16 fautes = 0;
+    quint16 ancien = 0;
+    quint16 tirage = 0;
+    quint16 bonne = 0;
+    quint16 numitem = 0;
+    quint16 erreurs = 0;
+    quint16 numson = 0;
+    quint16 numexe = 0;
+    quint16 typeexe = 0;
+    quint16 numenreg = 0;
+
+    // ---- Controls, in stacking order (bottom first) ----
+    KImage* imgfond;
+    KLabel* Label1;
+    KImage* drap;
+    KImage* perrot;
+    KImage* elev1;
+    KImage* mo1;
+    KImage* mo2;
+    KImage* mo3;
+    KImage* livre;
+    KImage* stop;
+    KImage *n1, *n2, *n3, *n4, *n5, *n6, *n7, *n8, *n9, *n10;
+    KImage* vert;
+    KImage* rouge;
+    KImage* jaune;
+    KLabel *exe1, *exe2, *exe3, *exe4, *exe5, *exe10, *exe9, *exe8, *exe7, *exe6;
+    KImage* elev2;
+    KLabel* choix;
+    KImage* fleche;
+    KImage* elev0;
+    KImage* elev3;
+    KImage* elev4;
+    KImage* elev5;
+    KLabel* Label2;
+    KImage* imgbruit;
+    KImage* imglet;
+    KImage* Lettre;
+    KTimer* Timer1;
+    QMenu* PopupMenu1;
+    QAction* Avecsonslorsdesclicks1;
+    QAction* Affichageencrituremanuelle1;
+    QAction* Aveclettresdansantes1;
+    QAction* N11;
+    QAction* Apropos1;
+
+    // The same controls by number.
+    std::array<KImage*, 6> eleves() const { return {elev0, elev1, elev2, elev3, elev4, elev5}; }
+    std::array<KLabel*, 10> exercices() const { return {exe1, exe2, exe3, exe4, exe5, exe6, exe7, exe8, exe9, exe10}; }
+    std::array<KImage*, 10> notes() const { return {n1, n2, n3, n4, n5, n6, n7, n8, n9, n10}; }
+    std::array<KImage*, 3> mots() const { return {mo1, mo2, mo3}; }
+
+    // ---- Start-up and stop ----
+    void formcreate();
+    void appidle();
+    void Timer1Timer();
+    void stopClick();
+    void Apropos1Click();
+
+    // ---- Screens ----
+    void voireleve(bool montrer);
+    void notevisible(bool montrer);
+    void visuexe(bool montrer);
+    void posimo();
+    void elev0Click();
+    void elev1Click();
+    void elev2Click();
+    void elev3Click();
+    void elev4Click();
+    void elev5Click();
+    void exe1Click();
+    void exe2Click();
+    void exe3Click();
+    void exe4Click();
+    void exe5Click();
+    void exe6Click();
+    void exe7Click();
+    void exe8Click();
+    void exe9Click();
+    void exe10Click();
+    void flecheClick();
+    void drapClick();
+    void livreClick();
+    void perrotClick();
+
+    // ---- Lesson records and names ----
+    void choixfichier();
+    void lismot(quint16 i);
+    void lisphrase();
+    QByteArray nomimage(quint16 i);
+
+    // ---- Items and answers ----
+    void attriblabel();
+    void attribmot();
+    quint16 ajustintrus(quint16 v) const;
+    void comexe();
+    void mo1click();
+    void mo2click();
+    void mo3click();
+    void deterbien();
+    void deterfaux();
+    void efface();
+    void couleurnote(KImage* note);
+
+    // ---- Sound ----
+    void lison(const QByteArray& nom, bool effect);
+    void lisonwait(const QByteArray& nom);
+    void attribson(qint16 kind);
+    void sonclick();
+
+    // ---- Options and decorations ----
+    void combruitage();
+    void comlettre();
+    void Aveclettresdansantes1Click();
+    void Avecsonslorsdesclicks1Click();
+    void Affichageencrituremanuelle1Click();
+    void imgbruitclick();
+    void imgletclick();
+    void attriblettre();
+    void changecurseur();
+
+signals:
+    // The main window was closed: the program ends.
+    void fermee();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void construire();       // the stored layout (disposition.cpp)
+    void relier();           // binds the handlers by name
+    void choisireleve(quint16 k);
+    void choisirexercice(quint16 n);
+    void cliquemot(quint16 k);
+    void jouer(const QByteArray& fichier);  // one recording, to its end
+
+    Lecteur& m_lecteur;
+    Hasard& m_hasard;
+    QSet<QByteArray> m_sonsEnEchec;  // recordings already reported as failing
+    std::unique_ptr<CurseurAnime> m_curseur;
+};
+
+// Which background suits a display of that many bits per pixel.
+QByteArray fondPourProfondeur(int bitsParPixel);

@@ -1,0 +1,162 @@
+#pragma once
+// What the window tests share: a player that records what it is asked to play,
+// a scripted random source, and a small content folder written on the fly.
+#include "engine/enregistrements.h"
+#include "engine/hasard.h"
+#include "plateforme/chemin.h"
+#include "plateforme/erreur.h"
+#include "plateforme/garde.h"
+#include "principa/tprincipale.h"
+#include "sound/lecteur.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+struct LecteurEnregistreur : Lecteur {
+    QList<QByteArray> joues;
+    std::function<void(const QByteArray&)> pendant;  // runs while "playing"
+    void jouer(const QByteArray& programme) override
+    {
+        joues << programme;
+        if (pendant) pendant(programme);
+        if (!QFile::exists(cheminHote(programme)))
+            throw KErreur(QStringLiteral("Impossible de lire l'enregistrement « %1 » : fichier introuvable.")
+                              .arg(cheminAffiche(programme)));
+    }
+    QByteArray dernier() const { return joues.isEmpty() ? QByteArray() : joues.last(); }
+};
+
+// Draws from a script first, then from a fixed sequence that cycles.
+struct HasardScripte : Hasard {
+    QList<unsigned> suite;
+    unsigned compteur = 0;
+    unsigned tirer(unsigned n) override
+    {
+        if (!suite.isEmpty()) {
+            const unsigned v = suite.takeFirst();
+            if (v >= n) qFatal("tirage scripté %u hors de 0..%u", v, n - 1);
+            return v;
+        }
+        return (compteur++ * 7 + 3) % n;
+    }
+};
+
+// A content folder: every lesson record of category c is "c<c>r<n>", with a
+// picture in both scripts, the decorations, and a recording for every name.
+class Contenu {
+public:
+    Contenu()
+    {
+        QDir d(m_dir.path());
+        d.mkpath(QStringLiteral("donnees"));
+        d.mkpath(QStringLiteral("images/anglaise"));
+        d.mkpath(QStringLiteral("images/manuelle"));
+        d.mkpath(QStringLiteral("sons"));
+        for (const char* f : {"imgfond256.bmp", "imgfond16m.bmp", "bruitag1.gif", "bruitag2.gif", "letang.gif", "letman.gif"})
+            image(QStringLiteral("donnees/") + QLatin1String(f), 10, 10);
+        for (int n = 1; n <= 26; ++n) image(QStringLiteral("donnees/%1trans.gif").arg(n), 40 + n, 50);
+        for (int c = 0; c <= 5; ++c) {
+            QList<QByteArray> recs;
+            for (int n = 0; n < (c == 5 ? 50 : 100); ++n) recs << QByteArray("c") + QByteArray::number(c) + "r" + QByteArray::number(n);
+            lecon(c, recs);
+        }
+        QList<QByteArray> phrases;
+        for (int n = 0; n < 250; ++n) phrases << "Phrase " + QByteArray::number(n) + " _____.";
+        ecrireRecords(QStringLiteral("donnees/phrases.lec"), phrases, TaillePhrase);
+    }
+    QString chemin() const { return m_dir.path(); }
+    QString hote(const QString& relatif) const { return m_dir.filePath(relatif); }
+
+    // Writes a lesson file and the pictures its records name.
+    void lecon(int categorie, const QList<QByteArray>& recs)
+    {
+        ecrireRecords(QStringLiteral("donnees/repere%1.lec").arg(categorie), recs, TailleMot);
+        for (const QByteArray& r : recs) {
+            QByteArray nom = (categorie == 4 && r == "eau") ? QByteArray("eau2") : r;
+            for (const char* s : {"anglaise", "manuelle"})
+                image(QStringLiteral("images/%1/%2.bmp").arg(QLatin1String(s), depuisCp1252(nom)), categorie == 3 || categorie == 4 ? 154 : 104, 54);
+        }
+    }
+    void ecrireRecords(const QString& relatif, const QList<QByteArray>& recs, int taille)
+    {
+        QByteArray tout;
+        for (const QByteArray& r : recs) {
+            QByteArray rec(taille, '\0');
+            rec[0] = char(r.size());
+            rec.replace(1, r.size(), r);
+            tout += rec.left(taille);
+        }
+        ecrire(relatif, tout);
+    }
+    void image(const QString& relatif, int w, int h)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+        ecrire(relatif, png);
+    }
+    void ecrire(const QString& relatif, const QByteArray& octets)
+    {
+        QFile f(m_dir.filePath(relatif));
+        if (!f.open(QIODevice::WriteOnly)) qFatal("écriture impossible");
+        f.write(octets);
+    }
+    void supprimer(const QString& relatif) { QFile::remove(m_dir.filePath(relatif)); }
+    // The recordings exist only where a test says so; the recording player checks.
+    void son(const QByteArray& nom) { ecrire(QStringLiteral("sons/") + depuisCp1252(nom) + QStringLiteral(".mp3"), "x"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Runs a test inside a content folder, with the error box replaced by a list.
+struct Banc {
+    Contenu contenu;
+    LecteurEnregistreur lecteur;
+    HasardScripte hasard;
+    QStringList erreurs;
+    QString ancienDossier = QDir::currentPath();
+    Rapporteur ancienRapporteur;
+    std::unique_ptr<Tprincipale> p;
+
+    Banc()
+    {
+        QDir::setCurrent(contenu.chemin());
+        ancienRapporteur = installerRapporteur([this](const QString& m) { erreurs << m; });
+        for (const char* s : {"manege", "eleve", "choiexe", "clique", "choisim", "ocbien", "super", "genial", "cjuste", "faux",
+                              "trompe", "passa", "recomm", "finexe", "tbien", "cbien", "faute", "fin"})
+            contenu.son(s);
+        for (int k = 0; k < 7; ++k) contenu.son("click" + QByteArray::number(k));
+    }
+    ~Banc()
+    {
+        p.reset();
+        installerRapporteur(ancienRapporteur);
+        QDir::setCurrent(ancienDossier);
+    }
+    Tprincipale& creer()
+    {
+        p = std::make_unique<Tprincipale>(lecteur, hasard);
+        return *p;
+    }
+    // The window after its reveal: the pupil screen.
+    Tprincipale& eleves()
+    {
+        Tprincipale& w = creer();
+        w.show();
+        w.premier = false;
+        w.Timer1Timer();
+        lecteur.joues.clear();
+        return w;
+    }
+    // Clicks a control as the child would, through the event loop's entry.
+    static void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
+};

@@ -1,0 +1,221 @@
+// Start-up: the screen test, the background by colour depth, the first idle pass
+// with the welcome sound, the reveal tick, the stored layout, the error box.
+#include "commun.h"
+
+#include "app/demarrage.h"
+#include "apropo/tapp.h"
+#include "presen/tpresent.h"
+#include "pristop/tprinstop.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+class TestDemarrage : public QObject {
+    Q_OBJECT
+private slots:
+    void ecran_data()
+    {
+        QTest::addColumn<QSize>("taille");
+        QTest::addColumn<bool>("normal");
+        QTest::newRow("800x600") << QSize(800, 600) << true;
+        QTest::newRow("799x600") << QSize(799, 600) << false;
+        QTest::newRow("800x599") << QSize(800, 599) << false;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << true;
+        QTest::newRow("640x480") << QSize(640, 480) << false;
+    }
+    void ecran()
+    {
+        QFETCH(QSize, taille);
+        QFETCH(bool, normal);
+        QCOMPARE(ecranSuffisant(taille), normal);
+    }
+
+    void fond_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::newRow("8") << 8 << QByteArray("donnees\\imgfond256.bmp");
+        QTest::newRow("16") << 16 << QByteArray("donnees\\imgfond256.bmp");
+        QTest::newRow("24") << 24 << QByteArray("donnees\\imgfond16m.bmp");
+        QTest::newRow("32") << 32 << QByteArray("donnees\\imgfond16m.bmp");
+    }
+    void fond()
+    {
+        QFETCH(int, bits);
+        QFETCH(QByteArray, fichier);
+        QCOMPARE(fondPourProfondeur(bits), fichier);
+    }
+
+    // Welcome once, premier cleared only after the sound, reveal once.
+    void chronologie()
+    {
+        Banc b;
+        Tpresent present;
+        Tprincipale& w = b.creer();
+        w.present = &present;
+        w.show();
+        QVERIFY(w.premier);
+        QVERIFY(w.Timer1->enabled());
+        QCOMPARE(w.Timer1->interval(), 6000);
+        QCOMPARE(w.ancien, quint16(100));
+        QCOMPARE(w.numexe, quint16(1));
+        QVERIFY(!w.bruitage && !w.manuelle && w.dansantes);
+        for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QCOMPARE(!c->isHidden(), c == w.imgfond);
+
+        bool premierPendant = false, splashPendant = false;
+        b.lecteur.pendant = [&](const QByteArray&) {
+            premierPendant = w.premier;
+            splashPendant = present.isVisible();
+        };
+        w.appidle();
+        QCOMPARE(b.lecteur.joues, QList<QByteArray>{"sons\\manege.mp3"});
+        QVERIFY(premierPendant && splashPendant);
+        QVERIFY(!w.premier);
+        w.appidle();
+        QCOMPARE(b.lecteur.joues.size(), 1);
+        b.lecteur.pendant = nullptr;
+
+        // The idle pass also comes by itself, once, when the loop has nothing to do.
+        QTRY_COMPARE(b.lecteur.joues.size(), 1);
+
+        w.Timer1Timer();
+        QVERIFY(!w.Timer1->enabled());
+        QVERIFY(w.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(w.isVisible());
+        for (QWidget* c : std::initializer_list<QWidget*>{w.Label1, w.drap, w.perrot, w.imgbruit, w.imglet, w.elev0, w.elev1,
+                                                         w.elev2, w.elev3, w.elev4, w.elev5})
+            QVERIFY(c->isVisible());
+        QCOMPARE(w.Label1->caption(), QStringLiteral("Clique sur une élève"));
+        QCOMPARE(w.Label1->x(), (792 - w.Label1->width()) / 2);
+        QCOMPARE(b.lecteur.dernier(), QByteArray("sons\\eleve.mp3"));
+        QVERIFY(b.erreurs.isEmpty());
+    }
+
+    // The welcome sound that fails is told once and the pass is not retried.
+    void accueil_en_echec()
+    {
+        Banc b;
+        b.contenu.supprimer(QStringLiteral("sons/manege.mp3"));
+        Tprincipale& w = b.creer();
+        w.appidle();
+        w.appidle();
+        QCOMPARE(b.lecteur.joues.size(), 1);
+        QCOMPARE(b.erreurs.size(), 1);
+        QVERIFY(b.erreurs[0].contains(QStringLiteral("sons\\manege.mp3")));
+        QVERIFY(!w.premier);
+    }
+
+    void disposition_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QRect>("boite");
+        QTest::newRow("imgfond") << "imgfond" << QRect(0, 0, 792, 573);
+        QTest::newRow("drap") << "drap" << QRect(0, 431, 112, 142);
+        QTest::newRow("perrot") << "perrot" << QRect(708, 431, 84, 142);
+        QTest::newRow("elev0") << "elev0" << QRect(146, 431, 87, 142);
+        QTest::newRow("elev5") << "elev5" << QRect(586, 431, 87, 142);
+        QTest::newRow("mo1") << "mo1" << QRect(120, 191, 104, 54);
+        QTest::newRow("mo3") << "mo3" << QRect(568, 191, 104, 54);
+        QTest::newRow("n1") << "n1" << QRect(767, 180, 25, 12);
+        QTest::newRow("n10") << "n10" << QRect(767, 72, 25, 12);
+        QTest::newRow("imgbruit") << "imgbruit" << QRect(0, 0, 84, 66);
+        QTest::newRow("imglet") << "imglet" << QRect(708, 0, 84, 66);
+        QTest::newRow("exe1") << "exe1" << QRect(44, 152, 0, 0);
+        QTest::newRow("exe10") << "exe10" << QRect(636, 192, 0, 0);
+        QTest::newRow("exe6") << "exe6" << QRect(44, 192, 0, 0);
+    }
+    void disposition()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QRect, boite);
+        Banc b;
+        Tprincipale& w = b.creer();
+        const QMap<QString, QWidget*> controles{
+            {"imgfond", w.imgfond}, {"drap", w.drap}, {"perrot", w.perrot}, {"elev0", w.elev0}, {"elev5", w.elev5},
+            {"mo1", w.mo1}, {"mo3", w.mo3}, {"n1", w.n1}, {"n10", w.n10}, {"imgbruit", w.imgbruit},
+            {"imglet", w.imglet}, {"exe1", w.exe1}, {"exe10", w.exe10}, {"exe6", w.exe6}};
+        QWidget* c = controles.value(nom);
+        QCOMPARE(c->pos(), boite.topLeft());
+        if (boite.width() > 0) QCOMPARE(c->size(), boite.size());
+        QCOMPARE(w.size(), QSize(792, 573));
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    // Stacking order: a later control draws over an earlier one.
+    void empilement()
+    {
+        Banc b;
+        Tprincipale& w = b.creer();
+        const QList<QWidget*> ordre = {w.imgfond, w.Label1, w.drap, w.mo1, w.livre, w.n1, w.exe1, w.elev2,
+                                       w.choix, w.fleche, w.elev0, w.Label2, w.imgbruit, w.Lettre};
+        const QObjectList enfants = w.children();
+        for (int k = 1; k < ordre.size(); ++k)
+            QVERIFY2(enfants.indexOf(ordre[k - 1]) < enfants.indexOf(ordre[k]), qPrintable(QString::number(k)));
+        QCOMPARE(w.Label1->x(), (792 - w.Label1->width()) / 2);
+    }
+
+    void menu()
+    {
+        Banc b;
+        Tprincipale& w = b.creer();
+        const QList<QAction*> items = w.PopupMenu1->actions();
+        QCOMPARE(items.size(), 5);
+        QCOMPARE(items[0]->text(), QStringLiteral("Avec sons lors des &clicks"));
+        QCOMPARE(items[1]->text(), QStringLiteral("Affichage en écriture &manuelle"));
+        QCOMPARE(items[2]->text(), QStringLiteral("Avec lettres ou chiffres &dansants"));
+        QVERIFY(items[3]->isSeparator());
+        QCOMPARE(items[4]->text(), QStringLiteral("&A propos..."));
+        QVERIFY(!items[0]->isChecked() && !items[1]->isChecked() && items[2]->isChecked());
+    }
+
+    // A failing step in a handler reaches the error box; the window goes on.
+    void erreur_dans_un_handler()
+    {
+        Banc b;
+        Tprincipale& w = b.eleves();
+        b.contenu.supprimer(QStringLiteral("donnees/repere3.lec"));
+        Banc::cliquer(w.elev3);
+        Banc::cliquer(w.exe4);
+        QCOMPARE(b.erreurs.size(), 1);
+        QVERIFY2(b.erreurs[0].contains(QStringLiteral("donnees\\repere3.lec")), qPrintable(b.erreurs[0]));
+        QVERIFY(w.exe1->isHidden());  // comexe stopped after hiding the choice
+        Banc::cliquer(w.drap);
+        QVERIFY(w.livre->isVisible());
+        QCOMPARE(b.erreurs.size(), 1);
+    }
+
+    void avertissement()
+    {
+        Tprinstop f;
+        QCOMPARE(f.windowTitle(), QStringLiteral("AVERTISSEMENT"));
+        const QStringList lignes = f.Memo1->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lignes.size(), 8);
+        QCOMPARE(lignes[1], QStringLiteral("d'au  moins  800*600  pixels. Pour   modifier   cette   définition   qui"));
+        QCOMPARE(lignes[4], QString(14, QLatin1Char(' ')) + QStringLiteral("Paramètres"));
+        QCOMPARE(lignes[6], QString(72, QLatin1Char(' ')) + QStringLiteral("Affichage"));
+        QCOMPARE(f.Button1->text(), QStringLiteral("Terminer"));
+        f.show();
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+    }
+
+    void apropos()
+    {
+        Banc b;
+        Tprincipale& w = b.creer();
+        TApp app(&w);
+        w.App = &app;
+        QTimer::singleShot(0, &app, [&] {
+            QVERIFY(app.isVisible());
+            QTest::keyClick(&app, Qt::Key_Return);
+        });
+        w.Apropos1Click();
+        QVERIFY(!app.isVisible());
+        QCOMPARE(app.Label1->text(), QStringLiteral("KIMBALO"));
+        QVERIFY(app.BitBtn1->isDefault());
+    }
+};
+
+QTEST_MAIN(TestDemarrage)
+#include "test_demarrage.moc"
