@@ -3,6 +3,7 @@
 #include "commande.h"
 
 #include <QGuiApplication>
+#include <QHashSeed>
 #include <QMap>
 #include <cstdio>
 #include <exception>
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The same sources give the same files: hash order feeds the GIF palettes.
+    QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || !table().contains(args.first())) {
