@@ -1,0 +1,187 @@
+// The lesson-file builder and the content check, run as the build runs them.
+#include "engine/enregistrements.h"
+#include "engine/noms.h"
+#include "plateforme/chemin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString k_outil = QStringLiteral(KIMBALO_BUILD "/kimbalo-data");
+
+struct Resultat {
+    int code;
+    QString sortie;  // stdout and stderr together
+};
+
+Resultat lancer(const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(k_outil, arguments);
+    if (!p.waitForFinished(120000))
+        return {-1, QStringLiteral("délai dépassé")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+void ecrire(const QString& chemin, const QString& texte)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texte.toUtf8());
+}
+
+// The word of item i (0-based) of exercise e of category c in the sample source.
+QString motExemple(int c, int e, int i)
+{
+    if (c == 3 && e == 4 && i == 6)
+        return QStringLiteral("médicament");  // 10 characters, one of them outside ASCII
+    if (c == 2 && e == 1 && i == 0)
+        return QStringLiteral("c'est");
+    return QStringLiteral("m%1%2%3").arg(c).arg(e).arg(i);
+}
+
+// The sentence block that owns the recordings of the block of item i of exercise e.
+int blocProprietaire(int e, int i)
+{
+    const quint16 r = enregistrementPhrase(quint16(numeroPhrase(quint16(e), quint16(i), 0) + 1));
+    for (int s = 1;; ++s)
+        if (enregistrementPhrase(quint16(s)) == r)
+            return (s - 1) / 5;
+}
+
+// A complete content source, with reused sentence blocks where the recording table has them.
+void ecrireSource(const QString& dossier)
+{
+    QDir().mkpath(dossier);
+    for (int c = 0; c <= 5; ++c) {
+        QString t = QStringLiteral("# catégorie %1\n").arg(c);
+        for (int e = 1; e <= (c == 5 ? 5 : 10); ++e) {
+            QStringList mots;
+            for (int i = 0; i < 10; ++i)
+                mots << (c == 5 ? QStringLiteral("w%1").arg(blocProprietaire(e, i)) : motExemple(c, e, i));
+            t += QStringLiteral("%1 : %2\n").arg(e).arg(mots.join(QStringLiteral(", ")));
+        }
+        ecrire(dossier + QStringLiteral("/categorie%1.txt").arg(c), t);
+    }
+    QString p = QStringLiteral("# phrases\n");
+    for (int e = 1; e <= 5; ++e) {
+        for (int i = 0; i < 10; ++i) {
+            const int b = blocProprietaire(e, i);
+            p += QStringLiteral("[%1.%2 w%3]").arg(e).arg(i + 1).arg(b);
+            if (b != (e - 1) * 10 + i) {
+                p += QStringLiteral(" = [%1.%2]\n").arg(b / 10 + 1).arg(b % 10 + 1);
+                continue;
+            }
+            p += QLatin1Char('\n');
+            for (int v = 0; v < 5; ++v)
+                p += QStringLiteral("Phrase %1 du bloc %2, _____ été.\n").arg(v).arg(b);
+        }
+    }
+    ecrire(dossier + QStringLiteral("/phrases.txt"), p);
+}
+
+void remplacerLigne(const QString& chemin, int ligne, const QString& texte)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QStringList lignes = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    lignes[ligne - 1] = texte;
+    ecrire(chemin, lignes.join(QLatin1Char('\n')));
+}
+
+class TestLecons : public QObject {
+    Q_OBJECT
+
+private slots:
+    void allerRetour()
+    {
+        QTemporaryDir tmp;
+        ecrireSource(tmp.filePath(QStringLiteral("src")));
+        const Resultat r = lancer({QStringLiteral("lecons"), tmp.filePath(QStringLiteral("src")),
+                                   tmp.filePath(QStringLiteral("data"))});
+        QVERIFY2(r.code == 0, qPrintable(r.sortie));
+
+        const QString ancien = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(tmp.filePath(QStringLiteral("data"))));
+        auto retour = qScopeGuard([&] { QDir::setCurrent(ancien); });
+
+        for (int c = 0; c <= 4; ++c)
+            for (int e = 1; e <= 10; ++e)
+                for (int i = 0; i < 10; ++i)
+                    QCOMPARE(lireEnregistrement(fichierMots(quint16(c)), TailleMot, numeroMot(quint16(e), quint16(i))),
+                             versCp1252(motExemple(c, e, i)));
+
+        QFile f(QStringLiteral("donnees/repere3.lec"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray octets = f.readAll();
+        QCOMPARE(octets.size(), 100 * TailleMot);
+        QCOMPARE(octets.mid(numeroMot(4, 6) * TailleMot, TailleMot), QByteArray("\x0am\xe9" "dicament"));
+        QCOMPARE(octets.mid(numeroMot(1, 0) * TailleMot, TailleMot), QByteArray("\x04m310\0\0\0\0\0\0", 11));
+
+        QCOMPARE(QFileInfo(QStringLiteral("donnees/repere5.lec")).size(), qint64(50 * TailleMot));
+        QCOMPARE(QFileInfo(QStringLiteral("donnees/phrases.lec")).size(), qint64(250 * TaillePhrase));
+        // Exercise 2 item 9 reuses the sentences of exercise 1 item 4.
+        QCOMPARE(lireEnregistrement(fichierPhrases(), TaillePhrase, numeroPhrase(2, 8, 3)),
+                 versCp1252(QStringLiteral("Phrase 3 du bloc 3, _____ été.")));
+    }
+
+    void sourceFautive_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("trop long") << "categorie3.txt" << 4
+                                   << "3 : a, b, c, d, e, f, g, h, i, abcdefghijk";
+        QTest::newRow("hors Windows-1252") << "categorie1.txt" << 11 << "10 : a, b, c, d, e, f, g, h, i, αβ";
+        QTest::newRow("neuf éléments") << "categorie0.txt" << 2 << "1 : a, b, c, d, e, f, g, h, i";
+        QTest::newRow("phrase sans trou") << "phrases.txt" << 3 << "Une phrase sans trou.";
+        QTest::newRow("phrase trop longue") << "phrases.txt" << 3
+                                            << "Une phrase bien trop longue pour tenir, _____.";
+    }
+
+    void sourceFautive()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(int, ligne);
+        QFETCH(QString, texte);
+        QTemporaryDir tmp;
+        const QString src = tmp.filePath(QStringLiteral("src"));
+        ecrireSource(src);
+        remplacerLigne(src + QLatin1Char('/') + fichier, ligne, texte);
+        const Resultat r = lancer({QStringLiteral("lecons"), src, tmp.filePath(QStringLiteral("data"))});
+        QVERIFY(r.code != 0);
+        QVERIFY2(r.sortie.contains(QStringLiteral("%1:%2 ").arg(fichier).arg(ligne)), qPrintable(r.sortie));
+        QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("data/donnees/repere0.lec"))));
+    }
+
+    void verificationImageManquante()
+    {
+        QTemporaryDir tmp;
+        const QString src = tmp.filePath(QStringLiteral("src")), data = tmp.filePath(QStringLiteral("data"));
+        ecrireSource(src);
+        QCOMPARE(lancer({QStringLiteral("lecons"), src, data}).code, 0);
+        QCOMPARE(lancer({QStringLiteral("images"), src, data}).code, 0);
+        const Resultat avant = lancer({QStringLiteral("check"), data, QStringLiteral("--sans-sons")});
+        QVERIFY2(!avant.sortie.contains(QStringLiteral("images\\")), qPrintable(avant.sortie));
+
+        QVERIFY(QFile::remove(data + QStringLiteral("/images/anglaise/médicament.bmp")));
+        const Resultat apres = lancer({QStringLiteral("check"), data, QStringLiteral("--sans-sons")});
+        QVERIFY(apres.code != 0);
+        QVERIFY2(apres.sortie.contains(QStringLiteral("images\\anglaise\\médicament.bmp")), qPrintable(apres.sortie));
+        QVERIFY(!apres.sortie.contains(QStringLiteral("images\\manuelle\\")));
+    }
+};
+
+}  // namespace
+
+QTEST_GUILESS_MAIN(TestLecons)
+#include "test_lecons.moc"
