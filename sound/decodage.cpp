@@ -9,6 +9,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -156,4 +157,58 @@ Pcm decoderFichierMp3(const QByteArray& programme)
     if (f.error() != QFileDevice::NoError)
         echec(programme, f.errorString());
     return decoderMp3(octets, programme);
+}
+
+Pcm reechantillonner(const Pcm& pcm, int frequence)
+{
+    if (pcm.frequence == frequence || pcm.frequence <= 0 || frequence <= 0 || pcm.canaux <= 0)
+        return pcm;
+    const int c = pcm.canaux;
+    const int64_t n = int64_t(pcm.echantillons.size()) / c;
+    const int64_t m = (n * frequence + pcm.frequence / 2) / pcm.frequence;
+    const double pas = double(pcm.frequence) / frequence;  // input frames per output frame
+    // Cut-off below the lower of the two Nyquist frequencies, relative to the input's.
+    const double fc = std::min(1.0, double(frequence) / pcm.frequence) * 0.92;
+    const int demi = int(std::ceil(8 / fc));  // taps each side
+    const int taps = 2 * demi;
+    constexpr int phases = 256;
+    // One kernel per fractional position, normalised so that a constant stays so.
+    std::vector<float> noyau(size_t(phases + 1) * taps);
+    for (int ph = 0; ph <= phases; ++ph) {
+        const double frac = double(ph) / phases;
+        double somme = 0;
+        for (int k = 0; k < taps; ++k) {
+            const double x = frac + (demi - 1 - k);  // distance from the tap to the point
+            const double a = M_PI * fc * x;
+            const double sinc = std::abs(x) < 1e-9 ? 1.0 : std::sin(a) / a;
+            const double fenetre = std::abs(x) >= demi ? 0.0 : 0.5 + 0.5 * std::cos(M_PI * x / demi);
+            const double v = sinc * fenetre;
+            noyau[size_t(ph) * taps + k] = float(v);
+            somme += v;
+        }
+        for (int k = 0; k < taps; ++k)
+            noyau[size_t(ph) * taps + k] = float(noyau[size_t(ph) * taps + k] / somme);
+    }
+    Pcm r;
+    r.frequence = frequence;
+    r.canaux = c;
+    r.echantillons.resize(size_t(m * c));
+    const int16_t* e = pcm.echantillons.data();
+    for (int64_t j = 0; j < m; ++j) {
+        const double t = double(j) * pas;
+        const int64_t i0 = int64_t(std::floor(t));
+        const int ph = int(std::lround((t - double(i0)) * phases));
+        const float* w = &noyau[size_t(ph) * taps];
+        const int64_t premier = i0 - demi + 1;
+        for (int canal = 0; canal < c; ++canal) {
+            float acc = 0;
+            for (int k = 0; k < taps; ++k) {
+                const int64_t i = premier + k;
+                if (i >= 0 && i < n)
+                    acc += w[k] * float(e[i * c + canal]);
+            }
+            r.echantillons[size_t(j * c + canal)] = int16_t(std::clamp(std::lround(acc), -32768L, 32767L));
+        }
+    }
+    return r;
 }

@@ -17,3 +17,7 @@ Pcm decoderMp3(const QByteArray& octets, const QByteArray& programme);
 // Reads the file (through cheminHote) and decodes it; throws KErreur when the file
 // is missing, empty or not a playable MP3.
 Pcm decoderFichierMp3(const QByteArray& programme);
+
+// The same sound at another rate (windowed-sinc interpolation, same channels).
+// The output has round(frames * frequence / pcm.frequence) frames.
+Pcm reechantillonner(const Pcm& pcm, int frequence);

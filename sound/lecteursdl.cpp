@@ -145,19 +145,31 @@ LecteurSdl::~LecteurSdl()
 namespace {
 
 // The decoded recording in the device's format, converted before it is handed over
-// so that the audio thread only copies bytes.
-std::vector<Uint8> convertir(const Pcm& pcm, const SDL_AudioSpec& spec, const QByteArray& programme)
+// so that the audio thread only copies bytes. The rate is ours to change (SDL 2.26's
+// stream loses samples when it resamples large blocks); SDL converts the sample
+// format only for a device that refuses 16-bit.
+std::vector<Uint8> convertir(const Pcm& decode, const SDL_AudioSpec& spec, const QByteArray& programme)
 {
-    const int entree = int(pcm.echantillons.size() * sizeof(int16_t));
-    std::vector<Uint8> sortie;
-    if (pcm.frequence == spec.freq && pcm.canaux == spec.channels && spec.format == AUDIO_S16SYS) {
-        sortie.resize(size_t(entree));
-        std::memcpy(sortie.data(), pcm.echantillons.data(), size_t(entree));
-        return sortie;
+    const Pcm pcm = reechantillonner(decode, spec.freq);
+    const size_t trames = pcm.echantillons.size() / size_t(pcm.canaux);
+    std::vector<int16_t> s16(trames * spec.channels);
+    for (size_t i = 0; i < trames; ++i) {
+        const int16_t* e = &pcm.echantillons[i * pcm.canaux];
+        int16_t* o = &s16[i * spec.channels];
+        if (spec.channels == 1)
+            o[0] = pcm.canaux == 1 ? e[0] : int16_t((int(e[0]) + int(e[1])) / 2);
+        else
+            for (int k = 0; k < spec.channels; ++k)
+                o[k] = k < 2 ? e[pcm.canaux == 1 ? 0 : k] : 0;
     }
-    SDL_AudioStream* flux = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(pcm.canaux), pcm.frequence, spec.format,
+    std::vector<Uint8> sortie(s16.size() * sizeof(int16_t));
+    std::memcpy(sortie.data(), s16.data(), sortie.size());
+    if (spec.format == AUDIO_S16SYS)
+        return sortie;
+
+    SDL_AudioStream* flux = SDL_NewAudioStream(AUDIO_S16SYS, spec.channels, spec.freq, spec.format,
                                                spec.channels, spec.freq);
-    if (!flux || SDL_AudioStreamPut(flux, pcm.echantillons.data(), entree) != 0 || SDL_AudioStreamFlush(flux) != 0) {
+    if (!flux || SDL_AudioStreamPut(flux, sortie.data(), int(sortie.size())) != 0 || SDL_AudioStreamFlush(flux) != 0) {
         const QString pourquoi = QString::fromUtf8(SDL_GetError());
         if (flux)
             SDL_FreeAudioStream(flux);
@@ -167,7 +179,6 @@ std::vector<Uint8> convertir(const Pcm& pcm, const SDL_AudioSpec& spec, const QB
     const int lus = SDL_AudioStreamGet(flux, sortie.data(), int(sortie.size()));
     SDL_FreeAudioStream(flux);
     sortie.resize(size_t(std::max(lus, 0)));
-    // Whole frames only.
     const size_t trame = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
     sortie.resize(sortie.size() - sortie.size() % trame);
     return sortie;
