@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# lancer.sh [BUILD_DIR [SECONDS]]: runs every fuzz_* program built in BUILD_DIR
+# (default build-fuzz) for SECONDS each (default 5), starting from its seeds in
+# fuzz/corpus/NAME/. New inputs go to BUILD_DIR/fuzz-corpus/NAME/ so the seeds
+# stay as committed; crashes are kept in BUILD_DIR/fuzz-artefacts/.
+# Exits non-zero if any fuzzer finds a crash.
+set -uo pipefail
+ici="$(cd "$(dirname "$0")" && pwd)"
+construction="${1:-$ici/../build-fuzz}"
+secondes="${2:-5}"
+artefacts="$construction/fuzz-artefacts"
+mkdir -p "$artefacts"
+echec=0
+trouve=0
+for programme in "$construction"/fuzz_*; do
+  [ -f "$programme" ] && [ -x "$programme" ] || continue
+  nom="$(basename "$programme")"
+  nom="${nom#fuzz_}"
+  trouve=1
+  travail="$construction/fuzz-corpus/$nom"
+  mkdir -p "$travail"
+  graines=()
+  [ -d "$ici/corpus/$nom" ] && graines=("$ici/corpus/$nom")
+  echo "== fuzz_$nom : $secondes s"
+  if ! "$programme" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$artefacts/$nom-" "$travail" "${graines[@]}" >"$artefacts/$nom.log" 2>&1; then
+    echo "!! fuzz_$nom a trouvé un problème :"
+    tail -n 40 "$artefacts/$nom.log"
+    echec=1
+  else
+    grep -E "stat::number_of_executed_units|cov:" "$artefacts/$nom.log" | tail -n 2
+  fi
+done
+if [ "$trouve" = 0 ]; then
+  echo "aucun fuzzer dans $construction (cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKIMBALO_FUZZ=ON)" >&2
+  exit 2
+fi
+exit "$echec"
