@@ -21,7 +21,7 @@ QPainterPath cercle(QPointF c, double rx, double ry)
 void ombreSol(QPainter& p, QPointF centre, double rx, double ry)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(60, 40, 30, 150));
+    p.setBrush(QColor(168, 112, 64));  // the floor's colour, in shade
     p.drawEllipse(centre, rx, ry);
 }
 
@@ -293,8 +293,9 @@ QList<ImageGif> livre()
     QList<ImageGif> images;
     images.append({image(0), 110});
     for (int i = 1; i < 22; ++i) {
+        // Half eased: the page starts and lands softly but never hangs still.
         const double t = double(i) / 21;
-        images.append({image(M_PI * (1 - std::cos(M_PI * t)) / 2), 8});
+        images.append({image(M_PI * (t + (1 - std::cos(M_PI * t)) / 2) / 2), 8});
     }
     return images;
 }

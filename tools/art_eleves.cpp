@@ -73,12 +73,16 @@ void tableau(QPainter& p, const QList<QStringList>& mots)
     QFont f(QStringLiteral("Andika"));
     f.setBold(true);
     const QRectF zone(7.5, 9, 72, 40);
-    int t = 0;
+    // Letters slightly narrowed only when that makes them clearly bigger.
+    int t = 0, etroit = 100;
     QStringList lignes;
-    for (const QStringList& essai : mots) {
-        const int ti = tailleAjustee(f, essai, zone.size(), 22);
-        if (ti > t) t = ti, lignes = essai;
-    }
+    for (int largeur : {100, 88})
+        for (const QStringList& essai : mots) {
+            f.setStretch(largeur);
+            const int ti = tailleAjustee(f, essai, zone.size(), 22);
+            if (ti > t + (largeur < 100 ? 1 : 0)) t = ti, lignes = essai, etroit = largeur;
+        }
+    f.setStretch(etroit);
     f.setPixelSize(t);
     p.setFont(f);
     const QFontMetricsF m(f);

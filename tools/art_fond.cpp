@@ -85,6 +85,71 @@ void frise(QPainter& p)
     }
 }
 
+// Two children's drawings pinned low on the wall, at the far sides, out of the
+// way of the labels and answer pictures.
+void dessins(QPainter& p)
+{
+    auto feuille = [&](QPointF centre, double angle) {
+        p.translate(centre);
+        p.rotate(angle);
+        QPainterPath papier;
+        papier.addRect(QRectF(-38, -30, 76, 60));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 170, 130, 90));
+        p.drawRect(QRectF(-36, -27, 78, 60));
+        remplir(p, papier, QColor(255, 255, 252), 1.4);
+        QPainterPath punaise;
+        punaise.addEllipse(QPointF(0, -26), 3.2, 3.2);
+        remplir(p, punaise, QColor(70, 150, 230), 1.1);
+    };
+    const QPen crayon(QColor(), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    auto trace = [&](const QColor& c) {
+        QPen q = crayon;
+        q.setColor(c);
+        return q;
+    };
+
+    // A house under the sun.
+    p.save();
+    feuille(QPointF(58, 344), -4);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(trace(QColor(120, 190, 90)));
+    p.drawLine(QPointF(-32, 22), QPointF(32, 22));
+    p.setPen(trace(QColor(232, 90, 80)));
+    p.drawRect(QRectF(-22, -2, 26, 24));
+    p.drawPolyline(QPolygonF{QPointF(-26, -1), QPointF(-9, -17), QPointF(8, -1)});
+    p.setPen(trace(QColor(80, 130, 220)));
+    p.drawRect(QRectF(-16, 4, 7, 7));
+    p.drawRect(QRectF(-6, 10, 6, 12));
+    p.setPen(trace(QColor(250, 190, 40)));
+    p.drawEllipse(QPointF(22, -13), 6, 6);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        p.drawLine(QPointF(22 + 9 * std::cos(a), -13 + 9 * std::sin(a)),
+                   QPointF(22 + 12 * std::cos(a), -13 + 12 * std::sin(a)));
+    }
+    p.restore();
+
+    // A rainbow over a flower.
+    p.save();
+    feuille(QPointF(734, 344), 4);
+    p.setBrush(Qt::NoBrush);
+    const QColor arc[4] = {QColor(232, 80, 80), QColor(250, 180, 50), QColor(110, 190, 90), QColor(90, 140, 230)};
+    for (int i = 0; i < 4; ++i) {
+        p.setPen(trace(arc[i]));
+        const double r = 26 - i * 4;
+        p.drawArc(QRectF(-r, 6 - r, 2 * r, 2 * r), 0, 180 * 16);
+    }
+    p.setPen(trace(QColor(110, 190, 90)));
+    p.drawLine(QPointF(0, 8), QPointF(0, 24));
+    p.setPen(trace(QColor(240, 110, 170)));
+    for (int i = 0; i < 5; ++i) {
+        const double a = -M_PI / 2 + i * 2 * M_PI / 5;
+        p.drawEllipse(QPointF(4.5 * std::cos(a), 4 + 4.5 * std::sin(a)), 2.6, 2.6);
+    }
+    p.restore();
+}
+
 void bas(QPainter& p)
 {
     // Wainscot with its rail.
@@ -134,6 +199,7 @@ QImage fond()
     QPainter p(&img);
     preparer(p);
     mur(p);
+    dessins(p);
     bas(p);
     frise(p);
     p.end();
