@@ -54,7 +54,7 @@ const Ecriture k_ecritures[] = {
     // x-height is a quarter of its full height, as on ruled school paper, so it
     // takes the whole height of the box.
     {QStringLiteral("manuelle"), QStringLiteral("Ecolier_court"), QFont::Normal, 0.16, 2},
-    {QStringLiteral("anglaise"), QStringLiteral("Andika"), QFont::Normal, 0.0, k_marge},
+    {QStringLiteral("anglaise"), QStringLiteral("Andika"), QFont::Normal, 0.04, k_marge},
 };
 
 QFont police(const Ecriture& e, double pixels)
@@ -142,7 +142,7 @@ double tailleDeClasse(const Ecriture& e, const QList<QString>& textes, int large
     for (const QString& t : textes)
         tailles.append(tailleMax(t, e, largeur));
     std::sort(tailles.begin(), tailles.end());
-    const double plupart = tailles.isEmpty() ? plafond : tailles[int(tailles.size() * 0.25)];
+    const double plupart = tailles.isEmpty() ? plafond : tailles[int(tailles.size() * 0.4)];
     return std::min(plafond, plupart);
 }
 
