@@ -135,6 +135,9 @@ struct Banc {
                               "trompe", "passa", "recomm", "finexe", "tbien", "cbien", "faute", "fin"})
             contenu.son(s);
         for (int k = 0; k < 7; ++k) contenu.son("click" + QByteArray::number(k));
+        for (int c = 0; c <= 5; ++c)
+            for (int n = 0; n < 100; ++n) contenu.son("c" + QByteArray::number(c) + "r" + QByteArray::number(n));
+        for (int k = 1; k <= 140; ++k) contenu.son("p" + QByteArray::number(k).rightJustified(3, '0'));
     }
     ~Banc()
     {
