@@ -1,5 +1,7 @@
 #include "art_outils.h"
 
+#include "plateforme/erreur.h"
+
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -89,7 +91,8 @@ void emoji(QPainter& p, const QString& texte, const QRectF& boite, double contou
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
-    if (x1 < 0) return;
+    if (x1 < 0)
+        throw KErreur(QStringLiteral("police « Noto Color Emoji » introuvable : paquet fonts-noto-color-emoji"));
     QImage dessin = grand.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     if (miroir) dessin = dessin.mirrored(true, false);
     const double e = std::min((boite.width() - 2 * contour) / dessin.width(),
