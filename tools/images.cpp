@@ -239,6 +239,12 @@ int images(const QStringList& arguments)
                     QStringLiteral("%1.bmp : codage BMP impossible").arg(it.key()).toStdString());
             ecrireSiChange(dossier.filePath(it.key() + QStringLiteral(".bmp")), octets);
         }
+        // A word taken out of the lessons takes its picture with it.
+        for (const QString& f : dossier.entryList({QStringLiteral("*.bmp")}, QDir::Files)) {
+            if (!parNom.contains(f.chopped(4)) && !QFile::remove(dossier.filePath(f)))
+                throw std::runtime_error(
+                    QStringLiteral("%1 : suppression impossible").arg(dossier.filePath(f)).toStdString());
+        }
     }
     return 0;
 }
