@@ -31,10 +31,10 @@ struct LecteurEnregistreur : Lecteur {
     QByteArray dernier() const { return joues.isEmpty() ? QByteArray() : joues.last(); }
 };
 
-// Draws from a script first, then from a fixed sequence that cycles.
+// Draws from a script first, then from a fixed-seed generator.
 struct HasardScripte : Hasard {
     QList<unsigned> suite;
-    unsigned compteur = 0;
+    std::mt19937 gen{12345};
     unsigned tirer(unsigned n) override
     {
         if (!suite.isEmpty()) {
@@ -42,7 +42,7 @@ struct HasardScripte : Hasard {
             if (v >= n) qFatal("tirage scripté %u hors de 0..%u", v, n - 1);
             return v;
         }
-        return (compteur++ * 7 + 3) % n;
+        return std::uniform_int_distribution<unsigned>(0, n - 1)(gen);
     }
 };
 
