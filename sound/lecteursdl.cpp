@@ -4,13 +4,14 @@
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
 #include <SDL.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -23,6 +24,7 @@ struct LecteurSdl::Etat {
     enum Phase { Libre, Joue, Vidange, Fini };
 
     std::mutex verrou;
+    std::condition_variable arrivee;  // a recording has been handed over
     std::vector<Uint8> octets;  // the recording, already in the device's format
     size_t position = 0;
     Phase phase = Libre;
@@ -45,18 +47,26 @@ struct LecteurSdl::Etat {
 
 // Called by SDL's audio thread for every device buffer. The buffer that takes the
 // last sample is only queued for the device at that point: the play has ended at
-// the next call, when the device asks for more.
+// the next call, when the device asks for more. That call wakes the interface
+// thread and gives it most of a buffer's time to hand over the next recording of
+// a sequence, which then starts in this very buffer: no whole buffer of silence
+// between two recordings. The device is still playing the previous buffer.
 void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longueur)
 {
     auto* e = static_cast<Etat*>(utilisateur);
     size_t ecrits = 0;
-    bool reveiller = false;
     {
-        std::lock_guard<std::mutex> g(e->verrou);
+        std::unique_lock<std::mutex> g(e->verrou);
         if (e->phase == Vidange) {
             e->phase = Fini;
-            reveiller = true;
-        } else if (e->phase == Joue) {
+            QMetaObject::invokeMethod(&e->reveil, [e] {
+                if (e->boucle)
+                    e->boucle->quit();
+            }, Qt::QueuedConnection);
+            const auto attente = std::chrono::microseconds(750LL * e->spec.samples * 1000 / e->spec.freq);
+            e->arrivee.wait_for(g, attente, [e] { return e->phase == Joue; });
+        }
+        if (e->phase == Joue) {
             ecrits = std::min(size_t(longueur), e->octets.size() - e->position);
             std::memcpy(flux, e->octets.data() + e->position, ecrits);
             e->position += ecrits;
@@ -65,11 +75,6 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
         }
     }
     std::memset(flux + ecrits, e->silence, size_t(longueur) - ecrits);
-    if (reveiller)
-        QMetaObject::invokeMethod(&e->reveil, [e] {
-            if (e->boucle)
-                e->boucle->quit();
-        }, Qt::QueuedConnection);
 }
 
 void LecteurSdl::Etat::ouvrir()
@@ -211,29 +216,30 @@ void LecteurSdl::jouer(const QByteArray& programme)
         boucle.exec(QEventLoop::ExcludeUserInputEvents);
 
     d->repos.stop();
-    {
-        std::lock_guard<std::mutex> g(d->verrou);
-        d->octets = std::move(octets);
-        d->position = 0;
-        d->phase = Etat::Joue;
-    }
-    QElapsedTimer chrono;
-    chrono.start();
-    if (d->enPause) {
-        SDL_PauseAudioDevice(d->peripherique, 0);
-        d->enPause = false;
-    }
-    while (phase() != Etat::Fini)
-        boucle.exec(QEventLoop::ExcludeUserInputEvents);
-
-    // The dummy driver paces itself with whole milliseconds per buffer: keep the
-    // recording's real length ourselves so that the program's timing is the same.
     if (d->factice) {
-        const qint64 reste = duree_ms - chrono.elapsed();
-        if (reste > 0) {
-            QTimer::singleShot(int(reste), &boucle, &QEventLoop::quit);
+        // The dummy driver sleeps whole milliseconds per buffer and oversleeps under
+        // load: nothing is heard anyway, so the recording's length is kept by a timer.
+        QTimer minuterie;
+        minuterie.setSingleShot(true);
+        minuterie.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&minuterie, &QTimer::timeout, &boucle, &QEventLoop::quit);
+        minuterie.start(int(duree_ms));
+        while (minuterie.isActive())
             boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        {
+            std::lock_guard<std::mutex> g(d->verrou);
+            d->octets = std::move(octets);
+            d->position = 0;
+            d->phase = Etat::Joue;
         }
+        d->arrivee.notify_one();
+        if (d->enPause) {
+            SDL_PauseAudioDevice(d->peripherique, 0);
+            d->enPause = false;
+        }
+        while (phase() != Etat::Fini)
+            boucle.exec(QEventLoop::ExcludeUserInputEvents);
     }
     d->boucle = englobante;
     // The interrupted play waits in its own loop, which our end did not wake.

@@ -29,34 +29,21 @@ void ecrire(const QString& chemin, const QByteArray& octets)
     QCOMPARE(f.write(octets), octets.size());
 }
 
-struct Segment {
-    qsizetype debut, fin;  // frames, [debut, fin)
-    int passages = 0;      // rising zero crossings of the left channel
-};
-
-// The sounding runs of a captured stream: runs of frames above a threshold,
-// split by silences of more than a millisecond.
-QList<Segment> segments(const QByteArray& brut)
+// Where the whole of `pcm` (mono) lies in the captured stereo stream, from frame
+// `depuis`: both channels must carry every sample unchanged. -1 when it is not there.
+qsizetype position(const QByteArray& brut, const std::vector<int16_t>& pcm, qsizetype depuis)
 {
     const auto* s = reinterpret_cast<const int16_t*>(brut.constData());
     const qsizetype n = brut.size() / qsizetype(sizeof(int16_t) * LecteurSdl::k_canaux);
-    const qsizetype coupure = LecteurSdl::k_frequence / 1000;
-    QList<Segment> r;
-    qsizetype dernier = -coupure - 1;
-    for (qsizetype i = 0; i < n; ++i) {
-        const int16_t g = s[i * LecteurSdl::k_canaux];
-        if (std::abs(int(g)) < 400)
-            continue;
-        if (i - dernier > coupure)
-            r.append({i, i + 1});
-        r.last().fin = i + 1;
-        dernier = i;
+    const qsizetype m = qsizetype(pcm.size());
+    for (qsizetype i = depuis; i + m <= n; ++i) {
+        qsizetype k = 0;
+        while (k < m && s[(i + k) * 2] == pcm[size_t(k)] && s[(i + k) * 2 + 1] == pcm[size_t(k)])
+            ++k;
+        if (k == m)
+            return i;
     }
-    for (Segment& seg : r)
-        for (qsizetype i = seg.debut + 1; i < seg.fin; ++i)
-            if (s[(i - 1) * LecteurSdl::k_canaux] < 0 && s[i * LecteurSdl::k_canaux] >= 0)
-                ++seg.passages;
-    return r;
+    return -1;
 }
 
 } // namespace
@@ -74,10 +61,11 @@ private slots:
         QVERIFY(QDir(m_dossier.path()).mkpath(QStringLiteral("sons")));
         m_ancien = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dossier.path()));
-        // Two tones at different rates, so that the conversion to the device's
-        // format is part of what is checked.
-        ecrire(QStringLiteral("sons/grave.mp3"), encoderMp3(ton(440, 300, 22050), 22050));
-        ecrire(QStringLiteral("sons/aigu.mp3"), encoderMp3(ton(880, 200, 48000), 48000));
+        // Lengths that end inside a device buffer; the device's rate, so that the
+        // capture must hold every decoded sample as is.
+        ecrire(QStringLiteral("sons/grave.mp3"), encoderMp3(ton(440, 290, 48000), 48000));
+        ecrire(QStringLiteral("sons/grave22.mp3"), encoderMp3(ton(440, 300, 22050), 22050));
+        ecrire(QStringLiteral("sons/aigu.mp3"), encoderMp3(ton(880, 201, 48000), 48000));
         ecrire(QStringLiteral("sons/abime.mp3"), QByteArray("ceci n'est pas un enregistrement\n").repeated(50));
         ecrire(QStringLiteral("sons/vide.mp3"), QByteArray());
         qputenv("SDL_AUDIODRIVER", "disk");
@@ -90,17 +78,28 @@ private slots:
     void cleanupTestCase() { QDir::setCurrent(m_ancien); }
 
     // The encoder's delay and padding are trimmed: the decoded length is the
-    // length that was encoded.
-    void decodageSansDecalage()
+    // length that was encoded. A recording at another rate than the device's is
+    // resampled to the same duration and pitch.
+    void decodage()
     {
-        const Pcm p = decoderFichierMp3("sons\\grave.mp3");
+        const Pcm p = decoderFichierMp3("sons\\grave22.mp3");
         QCOMPARE(p.frequence, 22050);
         QCOMPARE(p.canaux, 1);
         QCOMPARE(qsizetype(p.echantillons.size()), qsizetype(22050 * 300 / 1000));
+        const Pcm r = reechantillonner(p, 48000);
+        QCOMPARE(qsizetype(r.echantillons.size()), qsizetype(48000 * 300 / 1000));
+        int passages = 0;
+        for (size_t i = 1; i < r.echantillons.size(); ++i)
+            passages += r.echantillons[i - 1] < 0 && r.echantillons[i] >= 0;
+        QVERIFY(std::abs(passages - 132) <= 1);  // still 440 Hz
     }
 
+    // Two recordings played one after the other come out whole, in order, with
+    // less than 10 ms of silence between them.
     void enchainementSansTrou()
     {
+        const std::vector<int16_t> grave = decoderFichierMp3("sons\\grave.mp3").echantillons;
+        const std::vector<int16_t> aigu = decoderFichierMp3("sons\\aigu.mp3").echantillons;
         {
             LecteurSdl lecteur;
             lecteur.jouer("sons\\grave.mp3");
@@ -108,19 +107,13 @@ private slots:
         }  // closing the device flushes the capture
         QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<Segment> segs = segments(f.readAll());
-        QCOMPARE(segs.size(), 2);
-
-        const double ms = 1000.0 / LecteurSdl::k_frequence;
-        const double duree1 = double(segs[0].fin - segs[0].debut) * ms;
-        const double duree2 = double(segs[1].fin - segs[1].debut) * ms;
-        const double trou = double(segs[1].debut - segs[0].fin) * ms;
-        qInfo("durées %.2f ms et %.2f ms, silence ajouté entre les deux : %.2f ms", duree1, duree2, trou);
-        // Whole and in order: 440 Hz for 300 ms, then 880 Hz for 200 ms.
-        QVERIFY(std::abs(duree1 - 300) < 3);
-        QVERIFY(std::abs(duree2 - 200) < 3);
-        QVERIFY(std::abs(segs[0].passages - 132) <= 2);
-        QVERIFY(std::abs(segs[1].passages - 176) <= 2);
+        const QByteArray brut = f.readAll();
+        const qsizetype p1 = position(brut, grave, 0);
+        QVERIFY(p1 >= 0);
+        const qsizetype p2 = position(brut, aigu, p1 + qsizetype(grave.size()));
+        QVERIFY(p2 >= 0);
+        const double trou = double(p2 - p1 - qsizetype(grave.size())) * 1000 / LecteurSdl::k_frequence;
+        qInfo("silence ajouté entre les deux : %.2f ms", trou);
         QVERIFY2(trou < 10, qPrintable(QStringLiteral("%1 ms").arg(trou)));
     }
 
