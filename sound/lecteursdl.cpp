@@ -4,6 +4,7 @@
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
@@ -36,6 +37,7 @@ struct LecteurSdl::Etat {
     bool sdlInitialise = false;
     bool factice = false;     // the dummy driver: durations are kept by us
     bool enPause = true;
+    QDeadlineTimer finFactice{0};  // end of the current play on the dummy driver
     QEventLoop* boucle = nullptr;
     QObject reveil;           // lives in the interface thread; the callback posts to it
     QTimer repos;
@@ -218,14 +220,17 @@ void LecteurSdl::jouer(const QByteArray& programme)
     d->repos.stop();
     if (d->factice) {
         // The dummy driver sleeps whole milliseconds per buffer and oversleeps under
-        // load: nothing is heard anyway, so the recording's length is kept by a timer.
-        QTimer minuterie;
-        minuterie.setSingleShot(true);
-        minuterie.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&minuterie, &QTimer::timeout, &boucle, &QEventLoop::quit);
-        minuterie.start(int(duree_ms));
-        while (minuterie.isActive())
-            boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        // load: nothing is heard anyway, so the recording's length is kept by timers,
+        // after the end of a play that this call interrupted.
+        auto attendre = [&boucle](QDeadlineTimer fin) {
+            while (!fin.hasExpired()) {
+                QTimer::singleShot(fin.remainingTime(), Qt::PreciseTimer, &boucle, &QEventLoop::quit);
+                boucle.exec(QEventLoop::ExcludeUserInputEvents);
+            }
+        };
+        attendre(d->finFactice);
+        d->finFactice = QDeadlineTimer(duree_ms, Qt::PreciseTimer);
+        attendre(d->finFactice);
     } else {
         {
             std::lock_guard<std::mutex> g(d->verrou);
