@@ -64,9 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kimbalo.example/)
 # their labels ask for, and Qt's platform plugins, are only loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fonts-liberation2, fonts-dejavu-core, qt6-qpa-plugins")
+# The synopsis line is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"reading tutor for young French-speaking children / apprendre à lire
-Kimbalo helps young children learn to read French, by ear and with the
+"Kimbalo helps young children learn to read French, by ear and with the
 mouse only. Six pupils stand for six kinds of exercises: letters,
 syllables, small words, two sets of words and sentences to complete.
 The program says a letter, a syllable or a word aloud and shows three
