@@ -41,7 +41,7 @@ done
 
 desktop-file-validate "$p/share/applications/kimbalo.desktop"
 appstreamcli validate --no-net --pedantic "$p/share/metainfo/org.kimbalo.kimbalo.metainfo.xml"
-appstreamcli validate-tree --no-net "$p"
+appstreamcli validate-tree --no-net --pedantic "$p"
 
 # Started through a symbolic link from elsewhere, the launcher still finds its
 # prefix; the program must run from the content folder and stay up.
