@@ -94,6 +94,8 @@ void LecteurSdl::Etat::ouvrir()
                             | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
 
     QString raison;
+    // SDL would swallow SIGINT and SIGTERM; the program must end on them like any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         sdlInitialise = true;
         peripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &spec, changements);
