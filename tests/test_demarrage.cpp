@@ -185,6 +185,24 @@ private slots:
         QCOMPARE(b.erreurs.size(), 1);
     }
 
+    // A tick that falls due while a handler (and its sound) runs waits for its end.
+    void tic_retenu_pendant_un_handler()
+    {
+        int tics = 0;
+        KTimer t(nullptr, 20, [&] { ++tics; });
+        t.setEnabled(true);
+        garde([&] {
+            QTest::qWait(120);  // the loop turns, as during a sound
+            QCOMPARE(tics, 0);
+        });
+        QCOMPARE(tics, 0);
+        QTRY_VERIFY(tics >= 1);
+        t.setEnabled(false);
+        const int apres = tics;
+        QTest::qWait(60);
+        QCOMPARE(tics, apres);
+    }
+
     void avertissement()
     {
         Tprinstop f;
