@@ -29,5 +29,8 @@ Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
 
 void Tpresent::Timer1Timer()
 {
+    // Once the splash has been shown and hidden, later ticks would only close a
+    // hidden window again: the timer stops, so that the program sleeps while idle.
+    if (isVisible()) Timer1->setEnabled(false);
     close();
 }
