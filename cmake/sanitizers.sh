@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ (KIMBALO_SANITIZE=ON; the content builder runs sanitized too, as
+# part of the build) and runs every test there. Any sanitizer report fails.
+#   cmake/sanitizers.sh [ctest arguments...]
+# Leaks: LeakSanitizer stays on; only leaks found wholly inside system libraries
+# (fontconfig, Mesa, D-Bus...) are suppressed, by the list written below.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${KIMBALO_ASAN_BUILD:-build-asan}
+racine="$(pwd)"
+
+mkdir -p "$build"
+cat >"$build/lsan.supp" <<'FIN'
+FIN
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$racine/$build/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  lanceur=()
+  command -v ccache >/dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIMBALO_SANITIZE=ON "${lanceur[@]}"
+fi
+# Other builds may share the machine: one build at a time when the lock exists.
+verrou=()
+command -v flock >/dev/null && verrou=(flock /tmp/kimbalo-build.lock)
+"${verrou[@]}" cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j2 "$@"

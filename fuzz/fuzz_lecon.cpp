@@ -1,0 +1,94 @@
+// libFuzzer entry for the lesson records: the input is written as the lesson file
+// "donnees\repere0.lec" in a scratch current directory, then records are read at
+// both record sizes and their text goes through the naming rules, as the exercise
+// engine does. Every read must give exactly the record's bytes or a KErreur, and
+// a name accepted as safe must give a file inside its folder.
+#include "engine/enregistrements.h"
+#include "engine/noms.h"
+#include "plateforme/chemin.h"
+#include "plateforme/erreur.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+QString g_dedans;  // the scratch directory, cleaned, with a trailing '/'
+
+bool dedans(const QString& hote)
+{
+    return QDir::cleanPath(hote).startsWith(g_dedans);
+}
+
+void verifierNom(const QByteArray& mot)
+{
+    const bool sur = nomSur(mot);
+    bool refuse = false;
+    try {
+        exigerNomSur(mot, fichierMots(0), 0);
+    } catch (const KErreur& e) {
+        refuse = true;
+        if (e.message().isEmpty()) __builtin_trap();
+    }
+    if (refuse == sur) __builtin_trap();
+    for (bool manuelle : {false, true}) {
+        for (quint16 typeexe : {quint16(0), quint16(4)}) {
+            const QByteArray image = cheminImage(mot, manuelle, typeexe);
+            const QByteArray dossier = manuelle ? "images\\manuelle\\" : "images\\anglaise\\";
+            if (image.size() > 30 || !image.endsWith(".bmp") || !image.startsWith(dossier)) __builtin_trap();
+            if (sur && !dedans(cheminHote(image))) __builtin_trap();
+        }
+    }
+    const QByteArray son = fichierSon(mot);
+    if (!son.startsWith("sons\\") || !son.endsWith(".mp3")) __builtin_trap();
+    if (sur && !dedans(cheminHote(son))) __builtin_trap();
+}
+
+void lire(const QByteArray& contenu, int taille, quint32 n)
+{
+    const qint64 debut = qint64(n) * taille;
+    const bool complet = debut + taille <= contenu.size();
+    const int longueur = complet ? static_cast<unsigned char>(contenu[debut]) : 0;
+    const bool attendu = complet && longueur <= taille - 1;
+    try {
+        const QByteArray texte = lireEnregistrement(fichierMots(0), taille, n);
+        if (!attendu || texte != contenu.mid(debut + 1, longueur)) __builtin_trap();
+        if (taille == TailleMot) verifierNom(texte);
+    } catch (const KErreur& e) {
+        if (attendu || !e.message().contains(QStringLiteral("repere0.lec"))) __builtin_trap();
+    }
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static QTemporaryDir dossier;
+    if (!dossier.isValid() || !QDir(dossier.path()).mkpath(QStringLiteral("donnees")) ||
+        !QDir(dossier.path()).mkpath(QStringLiteral("images/manuelle")) || !QDir::setCurrent(dossier.path()))
+        __builtin_trap();
+    g_dedans = QDir::cleanPath(QDir::currentPath()) + QLatin1Char('/');
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
+{
+    const QByteArray contenu(reinterpret_cast<const char*>(donnees), qsizetype(taille));
+    {
+        QFile f(QStringLiteral("donnees/repere0.lec"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenu) != contenu.size()) __builtin_trap();
+    }
+    // The engine reads records 0..99 of a word file and 0..249 of the sentence file;
+    // also the last whole record, the one after it, and numbers far past the end.
+    const quint32 dernier = quint32(taille);
+    for (int t : {TailleMot, TaillePhrase}) {
+        const quint32 n = dernier / quint32(t);
+        for (quint32 k : {0u, 1u, 9u, n > 0 ? n - 1 : 0u, n, 65535u, 0xFFFFFFFFu})
+            lire(contenu, t, k);
+    }
+    // Every word of a short file, as an exercise walks its items.
+    for (quint32 k = 0; k < 24 && qint64(k) * TailleMot < contenu.size(); ++k)
+        lire(contenu, TailleMot, k);
+    return 0;
+}
