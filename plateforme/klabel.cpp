@@ -1,6 +1,8 @@
 #include "klabel.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 KLabel::KLabel(QWidget* parent, QPoint position, const QString& texte, const QFont& police, const QColor& couleur)
     : QLabel(parent)
@@ -23,6 +25,26 @@ void KLabel::setCaption(const QString& texte)
 {
     setText(texte);
     adjustSize();
+}
+
+void KLabel::setContour(const QColor& couleur)
+{
+    m_contour = couleur;
+    update();
+}
+
+void KLabel::paintEvent(QPaintEvent* e)
+{
+    if (!m_contour.isValid()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath chemin;
+    chemin.addText(0, QFontMetrics(font()).ascent(), font(), text());
+    p.strokePath(chemin, QPen(m_contour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(chemin, palette().color(QPalette::WindowText));
 }
 
 void KLabel::mouseReleaseEvent(QMouseEvent* e)

@@ -8,12 +8,19 @@ public:
     KLabel(QWidget* parent, QPoint position, const QString& texte, const QFont& police, const QColor& couleur);
     void setCaption(const QString& texte);
     QString caption() const { return text(); }
+    // Draws the letters with a thin outline of that colour, so that a light text
+    // reads over a light part of the background.
+    void setContour(const QColor& couleur);
 
 signals:
     void clic();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor m_contour;
 };
 
 // Centres a control across its window: left := (window width - width) / 2.

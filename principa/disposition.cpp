@@ -71,6 +71,7 @@ void Tprincipale::construire()
     exe6 = etiquette(6, 44, 192);
     elev2 = image(this, 322, 431, 87, 142, "Exercices sur les petits mots", true);
     choix = new KLabel(this, {360, 240}, QStringLiteral("choix"), fChoix, Qt::white);
+    choix->setContour(k_marine);
     fleche = image(this, 328, 264, 108, 108, "Retour au choix du type d'exercice", true, true);
     elev0 = image(this, 146, 431, 87, 142, "Exercices sur les lettres", true);
     elev3 = image(this, 410, 431, 87, 142, "Exercices sur les mots (I)", true);
