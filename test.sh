@@ -8,12 +8,11 @@ export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "${KIMBALO_BUILD:-build}" --output-on-failure -j2 "$@"
 # Then each fuzzer for a few seconds from its seeds, in build-fuzz/ (clang, libFuzzer,
 # ASan+UBSan); only the fuzzers and the library they link are built, not the content.
+# Configured at each run (a few seconds) so that a new fuzz/fuzz_*.cpp is a target.
 fuzz=build-fuzz
-if [ ! -f "$fuzz/CMakeCache.txt" ]; then
-  lanceur=()
-  command -v ccache >/dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DKIMBALO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lanceur[@]}"
-fi
+lanceur=()
+command -v ccache >/dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DKIMBALO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lanceur[@]}" >/dev/null
 fuzzers=()
 for f in fuzz/fuzz_*.cpp; do fuzzers+=("$(basename "$f" .cpp)"); done
 cmake --build "$fuzz" -j"$(nproc)" --target "${fuzzers[@]}"

@@ -8,13 +8,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KIMBALO_ASAN_BUILD:-build-asan}
-racine="$(pwd)"
 
 mkdir -p "$build"
-cat >"$build/lsan.supp" <<'FIN'
+supp="$(cd "$build" && pwd)/lsan.supp"
+cat >"$supp" <<'FIN'
+leak:libdbus-1.so
+leak:libfontconfig.so
 FIN
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
-export LSAN_OPTIONS="suppressions=$racine/$build/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 

@@ -13,6 +13,14 @@
 #include <cstring>
 
 namespace {
+// libFuzzer resolves its own relative paths against the starting directory:
+// the scratch directory is the current one only while an input runs.
+struct Dedans {
+    QString avant = QDir::currentPath();
+    explicit Dedans(const QString& ici) { if (!QDir::setCurrent(ici)) __builtin_trap(); }
+    ~Dedans() { QDir::setCurrent(avant); }
+};
+QString g_dossier;
 QString g_racine;  // the tree's root, cleaned
 
 void creer(const QString& chemin)
@@ -40,7 +48,9 @@ void allerRetour(const QByteArray& octets)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static QTemporaryDir dossier;
-    if (!dossier.isValid() || !QDir::setCurrent(dossier.path())) __builtin_trap();
+    if (!dossier.isValid()) __builtin_trap();
+    g_dossier = dossier.path();
+    const Dedans ici(g_dossier);
     // The data folders as they come from a case-blind file system, with accents.
     for (const char* f : {"donnees/Repere0.lec", "donnees/PHRASES.LEC", "donnees/1trans.gif", "Images/Manuelle/chat.bmp",
                           "Images/Manuelle/Ã©l\xc3\xa8ve.bmp", "Images/anglaise/EAU2.bmp", "sons/manege.mp3",
@@ -56,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     allerRetour(programme);
     if (programme.contains('\0')) return 0;  // no file name holds one
 
+    const Dedans ici(g_dossier);
     const QString hote = cheminHote(programme);
     QString relatif = depuisCp1252(programme);
     relatif.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -15,6 +15,14 @@
 #include <cstdint>
 
 namespace {
+// libFuzzer resolves its own relative paths against the starting directory:
+// the scratch directory is the current one only while an input runs.
+struct Dedans {
+    QString avant = QDir::currentPath();
+    explicit Dedans(const QString& ici) { if (!QDir::setCurrent(ici)) __builtin_trap(); }
+    ~Dedans() { QDir::setCurrent(avant); }
+};
+QString g_dossier;
 QString g_dedans;  // the scratch directory, cleaned, with a trailing '/'
 
 bool dedans(const QString& hote)
@@ -66,8 +74,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static QTemporaryDir dossier;
     if (!dossier.isValid() || !QDir(dossier.path()).mkpath(QStringLiteral("donnees")) ||
-        !QDir(dossier.path()).mkpath(QStringLiteral("images/manuelle")) || !QDir::setCurrent(dossier.path()))
+        !QDir(dossier.path()).mkpath(QStringLiteral("images/manuelle")))
         __builtin_trap();
+    g_dossier = dossier.path();
+    const Dedans ici(g_dossier);
     g_dedans = QDir::cleanPath(QDir::currentPath()) + QLatin1Char('/');
     return 0;
 }
@@ -75,6 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {
     const QByteArray contenu(reinterpret_cast<const char*>(donnees), qsizetype(taille));
+    const Dedans ici(g_dossier);
     {
         QFile f(QStringLiteral("donnees/repere0.lec"));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenu) != contenu.size()) __builtin_trap();
