@@ -11,8 +11,31 @@
 #include "sound/lecteursdl.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+// With KIMBALO_MESURE set, the wall-clock time of the main window's first paint goes
+// to stderr: bench/mesures.sh takes it from the time it started the process.
+class PremierePeinture : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            timespec t{};
+            clock_gettime(CLOCK_REALTIME, &t);
+            std::fprintf(stderr, "KIMBALO_MESURE fenetre %lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
+            o->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+}
 
 int main(int argc, char** argv)
 {
@@ -39,6 +62,9 @@ int main(int argc, char** argv)
     principale.App = &App;
     if (const QScreen* s = QGuiApplication::primaryScreen())
         principale.move(s->geometry().center() - principale.rect().center());
+    PremierePeinture mesure;
+    if (std::getenv("KIMBALO_MESURE"))
+        principale.installEventFilter(&mesure);
     principale.show();
     return app.exec();
 }
