@@ -50,6 +50,15 @@ QByteArray versCp1252(const QString& texte, bool* ok)
     return r;
 }
 
+namespace {
+// QDir::filePath() takes a name that starts with ':' for a Qt resource path and
+// returns it alone; a name from the data folders is a plain file name, joined here.
+QString joindre(const QString& dossier, const QString& nom)
+{
+    return dossier.endsWith(QLatin1Char('/')) ? dossier + nom : dossier + QLatin1Char('/') + nom;
+}
+}
+
 QString cheminAffiche(const QByteArray& programme)
 {
     return depuisCp1252(programme);
@@ -60,7 +69,7 @@ QString cheminHote(const QByteArray& programme)
     QString relatif = depuisCp1252(programme);
     relatif.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QDir courant = QDir::current();
-    const QString exact = courant.filePath(relatif);
+    const QString exact = relatif.startsWith(QLatin1Char('/')) ? relatif : joindre(courant.path(), relatif);
     if (QFileInfo::exists(exact))
         return exact;
 
@@ -68,7 +77,7 @@ QString cheminHote(const QByteArray& programme)
     const QStringList parts = relatif.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString dossier = relatif.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : courant.path();
     for (const QString& part : parts) {
-        const QString direct = QDir(dossier).filePath(part);
+        const QString direct = joindre(dossier, part);
         if (QFileInfo::exists(direct)) {
             dossier = direct;
             continue;
@@ -83,7 +92,7 @@ QString cheminHote(const QByteArray& programme)
         }
         if (choisi.isEmpty())
             return exact;
-        dossier = QDir(dossier).filePath(choisi);
+        dossier = joindre(dossier, choisi);
     }
     return dossier;
 }
