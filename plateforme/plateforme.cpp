@@ -50,14 +50,16 @@ void Update(QWidget* fenetre)
     if (fenetre->isVisible()) fenetre->repaint();
 }
 
-void auPremierRepos(std::function<void()> f)
+void auPremierRepos(QObject* contexte, std::function<void()> f)
 {
     auto fait = std::make_shared<QMetaObject::Connection>();
     auto appel = std::make_shared<std::function<void()>>(std::move(f));
     // aboutToBlock: the loop has handled everything and is about to wait. The
     // call itself is posted, so that it runs from the loop and may play sounds.
-    *fait = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [fait, appel] {
-        QObject::disconnect(*fait);
-        QTimer::singleShot(0, *appel);
-    });
+    // Both go with the context: a window destroyed before its idle pass gets none.
+    *fait = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, contexte,
+                             [fait, appel, contexte] {
+                                 QObject::disconnect(*fait);
+                                 QTimer::singleShot(0, contexte, *appel);
+                             });
 }

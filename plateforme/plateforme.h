@@ -6,6 +6,7 @@
 #include <QSize>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 QSize tailleEcran();
@@ -21,5 +22,6 @@ void rendreDessus(QWidget* fenetre);
 // Paints every invalid part of the window now (a sound is about to hold the thread).
 void Update(QWidget* fenetre);
 
-// Calls f once, the first time the event loop has nothing left to do.
-void auPremierRepos(std::function<void()> f);
+// Calls f once, the first time the event loop has nothing left to do, unless
+// `contexte` (the window that f works on) has been destroyed by then.
+void auPremierRepos(QObject* contexte, std::function<void()> f);

@@ -41,7 +41,7 @@ void Tprincipale::formcreate()
     dansantes = true;
     changecurseur();
     // The idle pass runs once and then lets the loop wait: nothing polls.
-    auPremierRepos([this] { garde([this] { appidle(); }); });
+    auPremierRepos(this, [this] { garde([this] { appidle(); }); });
 }
 
 void Tprincipale::closeEvent(QCloseEvent* e)
