@@ -35,7 +35,9 @@ struct LecteurSdl::Etat {
     SDL_AudioDeviceID peripherique = 0;
     SDL_AudioSpec spec{};
     bool sdlInitialise = false;
+    bool pilotePret = false;  // a driver is chosen; the device may be closed while idle
     bool factice = false;     // the dummy driver: durations are kept by us
+    bool disque = false;      // the disk driver, whose file a reopening would truncate
     bool enPause = true;
     QDeadlineTimer finFactice{0};  // end of the current play on the dummy driver
     QEventLoop* boucle = nullptr;
@@ -93,6 +95,16 @@ void LecteurSdl::Etat::ouvrir()
     const int changements = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE
                             | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
 
+    if (pilotePret) {
+        // Closed while idle (see `repos`): the driver chosen the first time stays.
+        peripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &spec, changements);
+        if (peripherique == 0)
+            throw KErreur(QStringLiteral("Impossible de rouvrir la sortie son : %1.").arg(QString::fromUtf8(SDL_GetError())));
+        silence = spec.silence;
+        enPause = true;
+        return;
+    }
+
     QString raison;
     // SDL would swallow SIGINT and SIGTERM; the program must end on them like any other.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -117,6 +129,8 @@ void LecteurSdl::Etat::ouvrir()
     }
     const char* pilote = SDL_GetCurrentAudioDriver();
     factice = pilote && std::strcmp(pilote, "dummy") == 0;
+    disque = pilote && std::strcmp(pilote, "disk") == 0;
+    pilotePret = true;
     silence = spec.silence;
     enPause = true;
 }
@@ -130,14 +144,24 @@ void LecteurSdl::Etat::fermer()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     else
         SDL_AudioQuit();
+    pilotePret = false;
 }
 
 LecteurSdl::LecteurSdl() : d(std::make_unique<Etat>())
 {
     d->repos.setSingleShot(true);
     d->repos.setInterval(k_repos_ms);
+    // An open device wakes SDL's audio thread at every buffer, paused or not (250
+    // times a second with ours): when idle it is closed, and opened again by the
+    // next play. The disk driver's is only paused, so that its file stays whole.
     QObject::connect(&d->repos, &QTimer::timeout, &d->reveil, [e = d.get()] {
-        if (e->peripherique != 0 && !e->enPause) {
+        if (e->peripherique == 0)
+            return;
+        if (!e->disque) {
+            SDL_CloseAudioDevice(e->peripherique);  // joins the audio thread
+            e->peripherique = 0;
+            e->enPause = true;
+        } else if (!e->enPause) {
             SDL_PauseAudioDevice(e->peripherique, 1);
             e->enPause = true;
         }
@@ -147,7 +171,7 @@ LecteurSdl::LecteurSdl() : d(std::make_unique<Etat>())
 LecteurSdl::~LecteurSdl()
 {
     // SDL_CloseAudioDevice joins the audio thread: no callback runs after it.
-    if (d->peripherique != 0 || d->sdlInitialise)
+    if (d->peripherique != 0 || d->sdlInitialise || d->pilotePret)
         d->fermer();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The real sound player: libmpg123 decodes, SDL2 plays through one device opened
-// once and kept open, so that recordings follow each other without a gap.
+// The real sound player: libmpg123 decodes, SDL2 plays through one device kept
+// open while sounds follow each other, so that they follow without a gap.
 #include "lecteur.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ public:
     // Frames per device buffer: 4 ms, so that the silence left between two
     // recordings (the end of the last buffer and the next one) stays under 10 ms.
     static constexpr int k_trames = 192;
-    // A device left without sound this long is paused.
+    // A device left without sound this long is closed (only paused on the disk driver).
     static constexpr int k_repos_ms = 1000;
 
     LecteurSdl();
