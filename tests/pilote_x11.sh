@@ -155,11 +155,11 @@ clic() {
 
 taille_son() { stat -c %s "$tmp/son.raw" 2>/dev/null || echo 0; }
 
-# Waits until the sound that follows byte $1 has been heard to its end (0.6 s of
-# silence afterwards: the recordings have inner pauses of up to a third of a second).
+# Waits until the sound that follows byte $1 has been heard to its end (half a
+# second of silence afterwards: the recordings have inner pauses of up to a third).
 # Sets debut, fin, duree and morceaux.
 rafale() {
-  eval "$(python3 "$tmp/son.py" rafale "$tmp/son.raw" "$1" "${2:-0.6}" "${3:-8}")"
+  eval "$(python3 "$tmp/son.py" rafale "$tmp/son.raw" "$1" "${2:-0.5}" "${3:-8}")"
   if [ "$debut" = -1 ]; then
     duree=0
   else
