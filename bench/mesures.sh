@@ -63,7 +63,8 @@ for pilote in dummy disk; do
   b=$(cpu)
   fils=$(ls "/proc/$pid/task" | wc -l)
   arreter
-  echo "  pilote son $pilote : $((b - a)) tops de $tic/s en 10 s, soit $(python3 -c "print('%.2f' % (($b - $a) / $tic / 10 * 100))") % d'un cœur ($fils fils d'exécution)"
+  [ "$pilote" = disk ] && note=" ; ce pilote d'essai garde le périphérique ouvert, en pause, pour que son fichier reste entier" || note=""
+  echo "  pilote son $pilote : $((b - a)) tops de $tic/s en 10 s, soit $(python3 -c "print('%.2f' % (($b - $a) / $tic / 10 * 100))") % d'un cœur ($fils fils d'exécution$note)"
 done
 
 # ---- Peak resident memory over a whole exercise ----
