@@ -40,6 +40,9 @@ Tprinstop::Tprinstop(QWidget* parent) : QWidget(parent, Qt::Window)
     QStringList lignes;
     for (const char* l : k_lignesAvertissement) lignes << QString::fromUtf8(l);
     Memo1->setPlainText(lignes.join(QLatin1Char('\n')));
+    // The look-alike of the layout's font is a little wider: one pixel less keeps
+    // the lines whole, as they were laid out.
+    Memo1->setFont(police("MS Sans Serif", 10));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Button1 = new QPushButton(QStringLiteral("Terminer"), this);
     Button1->setGeometry(88, 259, 185, 34);
