@@ -1,6 +1,8 @@
 #include "curseuranime.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QPixmap>
 
 CurseurAnime::CurseurAnime(AniCurseur curseur, QObject* parent) : QObject(parent), m_curseur(std::move(curseur))
@@ -24,6 +26,7 @@ CurseurAnime::CurseurAnime(AniCurseur curseur, QObject* parent) : QObject(parent
     m_minuterie.setTimerType(Qt::CoarseTimer);
     connect(&m_minuterie, &QTimer::timeout, this, &CurseurAnime::avancer);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &CurseurAnime::etatChange);
+    qGuiApp->installEventFilter(this);
     etatChange(QGuiApplication::applicationState());
 }
 
@@ -54,9 +57,25 @@ void CurseurAnime::avancer()
 
 void CurseurAnime::etatChange(Qt::ApplicationState etat)
 {
-    if (etat != Qt::ApplicationActive) {
-        m_minuterie.stop();
-    } else if (!m_minuterie.isActive()) {
-        m_minuterie.start(m_curseur.delaisMs[m_pas]);
+    m_actif = etat == Qt::ApplicationActive;
+    relancer();
+}
+
+// Only the windows' own crossings count: entering a control stays inside.
+bool CurseurAnime::eventFilter(QObject* objet, QEvent* evenement)
+{
+    const QEvent::Type t = evenement->type();
+    if ((t == QEvent::Enter || t == QEvent::Leave) && objet->isWidgetType() && static_cast<QWidget*>(objet)->isWindow()) {
+        m_dedans = t == QEvent::Enter;
+        relancer();
     }
+    return false;
+}
+
+void CurseurAnime::relancer()
+{
+    if (!m_actif || !m_dedans)
+        m_minuterie.stop();
+    else if (!m_minuterie.isActive())
+        m_minuterie.start(m_curseur.delaisMs[m_pas]);
 }

@@ -1,5 +1,7 @@
 // The animated pointers: the builder's three files, the reader on damaged and
 // unusual files, and the player as the application's pointer.
+#include <QApplication>
+#include <QWidget>
 #include "options/anicurseur.h"
 #include "options/curseuranime.h"
 
@@ -424,6 +426,14 @@ void TestAniCurseur::lecteur()
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         QVERIFY(c.anime());
         QTRY_VERIFY(c.pas() != pas);
+
+        // The pointer outside our windows: the animation rests too.
+        QWidget large;
+        QEvent sortie(QEvent::Leave), entree(QEvent::Enter);
+        QApplication::sendEvent(&large, &sortie);
+        QVERIFY(!c.anime());
+        QApplication::sendEvent(&large, &entree);
+        QVERIFY(c.anime());
     }
     QVERIFY(!QGuiApplication::overrideCursor());
 }
