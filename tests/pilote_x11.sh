@@ -209,3 +209,17 @@ blanc() { [ "$(pixel "$1" "$2")" = "255 255 255" ]; }
 fenetres_visibles() {
   xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort
 }
+
+# Retries a check (which takes its own screenshot) for up to 10 s: for a picture
+# change that no sound tells the end of.
+jusqua() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The window's part of the last screenshot, as a binary PPM ($tmp/$1.ppm), for
+# helpers that read many pixels at once.
+fenetre_ppm() { convert "$tmp/ecran.png" -crop "792x573+$fx+$fy" +repage "$tmp/$1.ppm"; }
