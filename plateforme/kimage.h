@@ -23,8 +23,6 @@ public:
     void copier(const KImage& autre);
 
     QPixmap image() const;
-    bool autoTaille() const { return m_autoTaille; }
-    bool anime() const { return m_film != nullptr; }
     QString source() const { return m_source; }  // what was loaded last
 
 signals:
