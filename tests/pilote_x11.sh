@@ -1,8 +1,8 @@
 # shellcheck shell=bash disable=SC2034,SC2154
 # Sourced by the tests that drive the real program from outside, on a virtual
 # screen: start it, find its window, click, look at the screen and listen to what
-# it wrote through SDL's disk sound driver. Needs $tmp (a work folder) and
-# $build (the build folder). Coordinates given to these helpers are the window's.
+# it wrote through SDL's disk sound driver. Needs $build (the build folder);
+# preparer makes $tmp. Coordinates given to these helpers are the window's.
 
 # The player's output (sound/lecteursdl.h): 48 kHz, stereo, signed 16-bit.
 octets_par_seconde=$((48000 * 2 * 2))
@@ -13,6 +13,20 @@ echec() {
     echo "dernier écran : $tmp/../kimbalo-echec-$$.png" >&2
   [ -s "$tmp/stderr" ] && sed 's/^/  programme : /' "$tmp/stderr" >&2
   exit 1
+}
+
+# What every such test does first: skip without the outside tools, run again
+# under Xvfb, make the work folder $tmp (removed at the end with the program
+# stopped) and the sound reader. preparer "$0" "$@"
+preparer() {
+  outils_ou_ignorer
+  if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
+    KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+  fi
+  tmp=$(mktemp -d)
+  trap 'arreter; rm -rf "$tmp"' EXIT
+  unset QT_QPA_PLATFORM
+  ecrire_son_py
 }
 
 # The outside tools, or the test is skipped.

@@ -8,17 +8,8 @@
 set -uo pipefail
 build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
 . "$ici/pilote_x11.sh"
-outils_ou_ignorer
-
-if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
-  rm -rf "$tmp"
-  KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-trap 'arreter; rm -rf "$tmp"' EXIT
-unset QT_QPA_PLATFORM
-ecrire_son_py
+preparer "$0" "$@"
 sons=$build/data/sons
 eval "$(python3 "$tmp/son.py" durees "$sons" manege eleve choiexe clique fin finexe tbien cbien faute \
   ocbien super genial cjuste faux trompe passa recomm click0 click1 click2 click3 click4 click5 click6)"
@@ -216,15 +207,6 @@ proche "$duree" "$d_eleve" || echec "livre : $duree s au lieu de « eleve »"
 ecran_eleves || echec "le livre ne ramène pas aux élèves"
 
 # ---- Options ----
-# Retries a check (which takes its own screenshot) for up to 10 s: a picture
-# change is not tied to any sound to wait for.
-jusqua() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 coin() {  # coin son|script REFERENCE: the corner picture is the reference
   ecran
   if [ "$1" = son ]; then zone c 0 0 84 66; else zone c 708 0 84 66; fi

@@ -11,17 +11,8 @@
 set -uo pipefail
 build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
 . "$ici/pilote_x11.sh"
-outils_ou_ignorer
-
-if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
-  rm -rf "$tmp"
-  KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-trap 'arreter; rm -rf "$tmp"' EXIT
-unset QT_QPA_PLATFORM
-ecrire_son_py
+preparer "$0" "$@"
 donnees=$build/data
 
 # The exercise's content and what the screen shows, read by a helper:
