@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kimbalo: a reading tutor for young children. The entry measures the screen;
 // too small, only the warning window shows. Otherwise the main window, the
 // splash and the about window are created, in that order, and the loop runs.
@@ -22,7 +23,8 @@
 namespace {
 // With KIMBALO_MESURE set, the wall-clock time of the main window's first paint goes
 // to stderr: bench/mesures.sh takes it from the time it started the process.
-class PremierePeinture : public QObject {
+class PremierePeinture : public QObject
+{
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -63,8 +65,7 @@ int main(int argc, char** argv)
     if (const QScreen* s = QGuiApplication::primaryScreen())
         principale.move(s->geometry().center() - principale.rect().center());
     PremierePeinture mesure;
-    if (std::getenv("KIMBALO_MESURE"))
-        principale.installEventFilter(&mesure);
+    if (std::getenv("KIMBALO_MESURE")) principale.installEventFilter(&mesure);
     principale.show();
     return app.exec();
 }

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tapp.h"
 
-#include "plateforme/kimage.h"
-#include "plateforme/klabel.h"
+#include "plateforme/kimimage.h"
+#include "plateforme/kimlabel.h"
 #include "plateforme/plateforme.h"
 
 #include <QIcon>
@@ -17,14 +18,14 @@ TApp::TApp(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
     setFixedSize(200, 200);
     setModal(true);
-    Image1 = new KImage(this, QRect(0, 0, 200, 200));
+    Image1 = new KimImage(this, QRect(0, 0, 200, 200));
     Image1->chargerRessource(QStringLiteral(":/art/apropos.bmp"));
     Image1->show();
     const QFont comic14 = police("Comic Sans MS", 19);
     const QFont comic12 = police("Comic Sans MS", 16);
-    Label1 = new KLabel(this, {56, 24}, QStringLiteral("KIMBALO"), comic14, Qt::white);
-    Label2 = new KLabel(this, {56, 64}, QStringLiteral("Version 2.3"), comic12, Qt::white);
-    Label5 = new KLabel(this, {16, 104}, QStringLiteral("Pour apprendre à lire"), comic12, Qt::white);
+    Label1 = new KimLabel(this, {56, 24}, QStringLiteral("KIMBALO"), comic14, Qt::white);
+    Label2 = new KimLabel(this, {56, 64}, QStringLiteral("Version 2.3"), comic12, Qt::white);
+    Label5 = new KimLabel(this, {16, 104}, QStringLiteral("Pour apprendre à lire"), comic12, Qt::white);
     Label1->show();
     Label2->show();
     Label5->show();
@@ -36,7 +37,4 @@ TApp::TApp(QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TApp::BitBtn1Click);
 }
 
-void TApp::BitBtn1Click()
-{
-    accept();
-}
+void TApp::BitBtn1Click() { accept(); }

@@ -1,20 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about window, shown modally from the popup menu.
 #include <QDialog>
 
-class KImage;
-class KLabel;
+class KimImage;
+class KimLabel;
 class QPushButton;
 
-class TApp : public QDialog {
+class TApp : public QDialog
+{
     Q_OBJECT
 public:
     explicit TApp(QWidget* parent = nullptr);
     void BitBtn1Click();
 
-    KImage* Image1;
-    KLabel* Label1;
-    KLabel* Label2;
-    KLabel* Label5;
+    KimImage* Image1;
+    KimLabel* Label1;
+    KimLabel* Label2;
+    KimLabel* Label5;
     QPushButton* BitBtn1;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An item's turnaround on the built content: from the right click to the next
 // item's pictures on screen, sounds excluded (a player that returns at once).
 // Run: cmake --build build --target bench_item && QT_QPA_PLATFORM=offscreen build/bench_item
@@ -17,7 +18,8 @@
 #include <vector>
 
 namespace {
-struct LecteurMuet : Lecteur {
+struct LecteurMuet : Lecteur
+{
     void jouer(const QByteArray&) override {}
 };
 
@@ -48,11 +50,11 @@ int main(int argc, char** argv)
 
     std::vector<double> ms;
     for (int tour = 0; tour < 30; ++tour) {
-        KImage* eleve = w.eleves()[size_t(tour % 6)];
+        KimImage* eleve = w.eleves()[size_t(tour % 6)];
         QTest::mouseClick(eleve, Qt::LeftButton, {}, QPoint(40, 70));
         QTest::mouseClick(w.exercices()[size_t(tour % 5)], Qt::LeftButton, {}, QPoint(5, 5));
         for (int item = 0; item < 9; ++item) {
-            KImage* bonne = w.mots()[w.bonne];
+            KimImage* bonne = w.mots()[w.bonne];
             QElapsedTimer t;
             t.start();
             QTest::mouseClick(bonne, Qt::LeftButton, {}, QPoint(5, 5));
@@ -60,7 +62,8 @@ int main(int argc, char** argv)
         }
         QTest::mouseClick(w.mots()[w.bonne], Qt::LeftButton, {}, QPoint(5, 5));
     }
-    std::printf("Tour d'un élément (clic juste -> images suivantes affichées, sans les sons), %zu mesures :\n", ms.size());
+    std::printf("Tour d'un élément (clic juste -> images suivantes affichées, sans les sons), %zu mesures :\n",
+                ms.size());
     std::printf("  médiane %.2f ms, 95e centile %.2f ms, maximum %.2f ms\n", centile(ms, 0.5), centile(ms, 0.95),
                 *std::max_element(ms.begin(), ms.end()));
     return erreurs == 0 ? 0 : 1;

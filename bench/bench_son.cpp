@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound figures over the built content folder:
 //   - decoding time of every recording of sons/ (what a play costs before the
 //     first sample can go out);
@@ -26,20 +27,18 @@ qsizetype trouver(const std::vector<int16_t>& capture, const std::vector<int16_t
     const qsizetype trames = qsizetype(capture.size()) / LecteurSdl::k_canaux;
     // The first sounding stretch of the recording identifies it.
     qsizetype premier = 0;
-    while (premier < qsizetype(motif.size()) && std::abs(int(motif[size_t(premier)])) < 200)
-        ++premier;
+    while (premier < qsizetype(motif.size()) && std::abs(int(motif[size_t(premier)])) < 200) ++premier;
     const qsizetype n = std::min<qsizetype>(64, qsizetype(motif.size()) - premier);
     for (qsizetype i = depuis; i + premier + n <= trames; ++i) {
         bool ok = true;
         for (qsizetype k = 0; k < n && ok; ++k)
             ok = capture[size_t((i + premier + k) * LecteurSdl::k_canaux)] == motif[size_t(premier + k)];
-        if (ok)
-            return i;
+        if (ok) return i;
     }
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,7 +48,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Dossier de données introuvable : %s\n", KIMBALO_DATA);
         return 1;
     }
-    const QStringList fichiers = QDir(QStringLiteral("sons")).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
+    const QStringList fichiers =
+        QDir(QStringLiteral("sons")).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
     if (fichiers.isEmpty()) {
         std::fprintf(stderr, "Aucun enregistrement dans %s/sons : construire la cible donnees.\n", KIMBALO_DATA);
         return 1;
@@ -69,16 +69,14 @@ int main(int argc, char** argv)
             p = decoderFichierMp3(programme);
             meilleur = std::min(meilleur, t.nsecsElapsed() / 1e6);
         }
-        if (ms.empty() || meilleur > *std::max_element(ms.begin(), ms.end()))
-            pire = f;
+        if (ms.empty() || meilleur > *std::max_element(ms.begin(), ms.end())) pire = f;
         ms.push_back(meilleur);
         audio += double(p.echantillons.size()) / p.canaux / p.frequence;
     }
     std::vector<double> tri = ms;
     std::sort(tri.begin(), tri.end());
     double somme = 0;
-    for (double v : ms)
-        somme += v;
+    for (double v : ms) somme += v;
     std::printf("Décodage de %zu enregistrements (%.0f s de son) : moyenne %.3f ms, médiane %.3f ms, "
                 "maximum %.3f ms (%s), %.0f fois le temps réel\n",
                 ms.size(), audio, somme / double(ms.size()), tri[tri.size() / 2], tri.back(), qPrintable(pire),
@@ -89,11 +87,10 @@ int main(int argc, char** argv)
     const QString brut = tmp.filePath(QStringLiteral("sortie.raw"));
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(brut));
-    const QList<QByteArray> suite = {"sons\\clique.mp3", "sons\\a.mp3", "sons\\super.mp3", "sons\\click3.mp3",
-                                     "sons\\p001.mp3", "sons\\eleve.mp3"};
+    const QList<QByteArray> suite = {"sons\\clique.mp3", "sons\\a.mp3",    "sons\\super.mp3",
+                                     "sons\\click3.mp3", "sons\\p001.mp3", "sons\\eleve.mp3"};
     std::vector<std::vector<int16_t>> pcm;
-    for (const QByteArray& s : suite)
-        pcm.push_back(decoderFichierMp3(s).echantillons);
+    for (const QByteArray& s : suite) pcm.push_back(decoderFichierMp3(s).echantillons);
     std::vector<double> retards;
     {
         LecteurSdl lecteur;
@@ -120,19 +117,17 @@ int main(int argc, char** argv)
                 std::printf("%s introuvable dans la sortie\n", suite[qsizetype(i)].constData());
                 return 1;
             }
-            if (finPrecedent >= 0)
-                trous.push_back(double(debut - finPrecedent) * 1000 / LecteurSdl::k_frequence);
+            if (finPrecedent >= 0) trous.push_back(double(debut - finPrecedent) * 1000 / LecteurSdl::k_frequence);
             finPrecedent = debut + qsizetype(pcm[i].size());
             position = finPrecedent;
         }
     std::sort(trous.begin(), trous.end());
     somme = 0;
-    for (double v : trous)
-        somme += v;
+    for (double v : trous) somme += v;
     std::printf("Silence ajouté entre deux enregistrements (%zu enchaînements, tampon de %d trames à %d Hz) : "
                 "min %.2f ms, moyenne %.2f ms, max %.2f ms\n",
-                trous.size(), LecteurSdl::k_trames, LecteurSdl::k_frequence, trous.front(), somme / double(trous.size()),
-                trous.back());
+                trous.size(), LecteurSdl::k_trames, LecteurSdl::k_frequence, trous.front(),
+                somme / double(trous.size()), trous.back());
     std::sort(retards.begin(), retards.end());
     std::printf("Retour de jouer() après la fin du son : min %.1f ms, médiane %.1f ms, max %.1f ms "
                 "(le premier ouvre le périphérique)\n",

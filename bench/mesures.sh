@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's figures on this machine, on a virtual screen:
 #  - time from the process start to the main window's first paint (KIMBALO_MESURE);
 #  - CPU time used while it waits on the pupil screen for 10 s;

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the program, the content builder and the content folder build/data/.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Configures and builds the program, the content builder and the content folder build/data/.
+# KIMBALO_CMAKE_ARGS (e.g. -DKIMBALO_WERROR=ON from the test script) applies to an existing build too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source cmake/lanceur.sh
 build=${KIMBALO_BUILD:-build}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  lanceur=()
-  command -v ccache >/dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=${KIMBALO_TYPE:-RelWithDebInfo} "${lanceur[@]}" ${KIMBALO_CMAKE_ARGS:-}
+if [ ! -f "$build/CMakeCache.txt" ] || [ -n "${KIMBALO_CMAKE_ARGS:-}" ]; then
+  # shellcheck disable=SC2086
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=${KIMBALO_TYPE:-RelWithDebInfo} "${lanceur[@]}" ${KIMBALO_CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)"
+# Other builds may share the machine: one build at a time.
+verrou=()
+command -v flock >/dev/null && verrou=(flock /tmp/kimbalo-build.lock)
+"${verrou[@]}" cmake --build "$build" -j"$(nproc)"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation as a desktop program, and the Debian package made with CPack.
 #
 #   <prefix>/bin/kimbalo                  launcher: goes into the content folder, runs the program

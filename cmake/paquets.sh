@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing Kimbalo need,
 # only those that are missing, through sudo when not root.
 set -euo pipefail
@@ -11,7 +12,7 @@ paquets=(
   fonts-dejavu-core fonts-noto-color-emoji fontconfig
 )
 if [ "${1:-}" = "--test" ]; then
-  paquets+=(xvfb xauth xdotool x11-utils clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev imagemagick python3)
+  paquets+=(xvfb xauth xdotool x11-utils clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev imagemagick python3)
 fi
 manquants=()
 for p in "${paquets[@]}"; do

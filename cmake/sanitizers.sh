@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ (KIMBALO_SANITIZE=ON; the content builder runs sanitized too, as
 # part of the build) and runs every test there. Any sanitizer report fails.
@@ -21,8 +22,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  lanceur=()
-  command -v ccache >/dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  source cmake/lanceur.sh
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIMBALO_SANITIZE=ON "${lanceur[@]}"
 fi
 # Other builds may share the machine: one build at a time when the lock exists.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, installs it on this machine, starts the installed
 # kimbalo under a virtual display, takes a screenshot once the pupils are shown,
 # checks the program is still running, then removes the package again.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Kimbalo from its installed content folder: the program reads its
 # lessons, pictures and recordings relative to the current directory.
 # Both are found from this script's own place, so any prefix works.

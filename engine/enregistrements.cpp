@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "enregistrements.h"
 
 #include "plateforme/chemin.h"
@@ -8,10 +9,10 @@
 namespace {
 [[noreturn]] void echec(const QByteArray& fichier, quint32 n, const QString& quoi)
 {
-    throw KErreur(QStringLiteral("Erreur de lecture du fichier « %1 », enregistrement %2 : %3.")
-                      .arg(cheminAffiche(fichier))
-                      .arg(n)
-                      .arg(quoi));
+    throw KimErreur(QStringLiteral("Erreur de lecture du fichier « %1 », enregistrement %2 : %3.")
+                        .arg(cheminAffiche(fichier))
+                        .arg(n)
+                        .arg(quoi));
 }
 }
 
@@ -19,23 +20,23 @@ QByteArray lireEnregistrement(const QByteArray& fichier, int taille, quint32 n)
 {
     QFile f(cheminHote(fichier));
     if (!f.open(QIODevice::ReadOnly))
-        echec(fichier, n, f.exists() ? QStringLiteral("ouverture impossible (%1)").arg(f.errorString())
-                                     : QStringLiteral("fichier introuvable"));
+        echec(fichier, n,
+              f.exists() ? QStringLiteral("ouverture impossible (%1)").arg(f.errorString())
+                         : QStringLiteral("fichier introuvable"));
     const qint64 position = qint64(n) * taille;
     if (position + taille > f.size())
         echec(fichier, n, QStringLiteral("le fichier se termine avant la fin de cet enregistrement"));
-    if (!f.seek(position))
-        echec(fichier, n, QStringLiteral("positionnement impossible (%1)").arg(f.errorString()));
+    if (!f.seek(position)) echec(fichier, n, QStringLiteral("positionnement impossible (%1)").arg(f.errorString()));
     const QByteArray octets = f.read(taille);
-    if (octets.size() != taille)
-        echec(fichier, n, QStringLiteral("lecture impossible (%1)").arg(f.errorString()));
+    if (octets.size() != taille) echec(fichier, n, QStringLiteral("lecture impossible (%1)").arg(f.errorString()));
     f.close();
     if (f.error() != QFileDevice::NoError)
         echec(fichier, n, QStringLiteral("fermeture impossible (%1)").arg(f.errorString()));
     const int longueur = static_cast<unsigned char>(octets[0]);
     if (longueur > taille - 1)
-        echec(fichier, n, QStringLiteral("enregistrement endommagé (longueur %1 pour %2 caractères au plus)")
-                              .arg(longueur)
-                              .arg(taille - 1));
+        echec(fichier, n,
+              QStringLiteral("enregistrement endommagé (longueur %1 pour %2 caractères au plus)")
+                  .arg(longueur)
+                  .arg(taille - 1));
     return octets.mid(1, longueur);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lesson files: flat runs of fixed-size records, each a length byte followed by
 // up to (size - 1) Windows-1252 characters. Every read opens the file, reads one
@@ -8,7 +9,7 @@
 constexpr int TailleMot = 11;     // word record: up to 10 characters
 constexpr int TaillePhrase = 41;  // sentence record: up to 40 characters
 
-// Reads record n of the lesson file `fichier` (program path). Throws KErreur,
+// Reads record n of the lesson file `fichier` (program path). Throws KimErreur,
 // naming the file and the record, when the file is missing or unreadable, ends
 // before or inside the record, or the record's length byte exceeds its capacity.
 QByteArray lireEnregistrement(const QByteArray& fichier, int taille, quint32 n);

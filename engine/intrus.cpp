@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "intrus.h"
 
 quint16 ajustintrus(quint16 typeexe, quint16 numexe, quint16 tirage, quint16 v)
@@ -6,12 +7,9 @@ quint16 ajustintrus(quint16 typeexe, quint16 numexe, quint16 tirage, quint16 v)
     if (typeexe == 0) {
         if (numexe == 7 && d == 5) v = quint16(v - 1);
         if (numexe >= 8 && numexe <= 10 && (d == 1 || d == -1)) {
-            if (v <= 1)
-                v = quint16(v + 4);
-            else if (v <= 6)
-                v = quint16(v + 3);
-            else
-                v = quint16(v - 4);
+            if (v <= 1) v = quint16(v + 4);
+            else if (v <= 6) v = quint16(v + 3);
+            else v = quint16(v - 4);
         }
     } else if (typeexe == 1) {
         if (numexe == 1) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moves a drawn distractor index away from the items that look or sound like the
 // asked one (a small vowel and its capital, neighbours in the letter lists,

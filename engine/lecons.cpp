@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lesson records: each read binds the category's files, opens, reads one record
 // and closes; nothing is cached.
 #include "principa/tprincipale.h"
@@ -17,10 +18,7 @@ void Tprincipale::lismot(quint16 i)
     mot = lireEnregistrement(fichmots, TailleMot, numenreg);
 }
 
-void Tprincipale::lisphrase()
-{
-    phrase = lireEnregistrement(fichphrases, TaillePhrase, numenreg);
-}
+void Tprincipale::lisphrase() { phrase = lireEnregistrement(fichphrases, TaillePhrase, numenreg); }
 
 QByteArray Tprincipale::nomimage(quint16 i)
 {

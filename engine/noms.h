@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The naming rules: from lesson records to picture and recording files, one
 // function per rule. Program paths are Windows-1252 with '\' separators.
@@ -31,7 +32,7 @@ QByteArray nomSonPhrase(quint16 numson);
 // A text that comes from a lesson file and names a file must stay in its folder:
 // no separator, no "..", no drive colon, no control byte, not empty.
 bool nomSur(const QByteArray& nom);
-// Throws KErreur naming the lesson file and record when the name is not safe.
+// Throws KimErreur naming the lesson file and record when the name is not safe.
 void exigerNomSur(const QByteArray& nom, const QByteArray& fichier, quint32 enregistrement);
 
 // The dancing picture n (1..26): "donnees\" + n + "trans.gif".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running an exercise: its start, the judging of each click, the marks and the
 // closing remark.
 #include "principa/tprincipale.h"
@@ -68,7 +69,7 @@ void Tprincipale::efface()
         numitem = quint16(numitem + 1);
         return;
     }
-    KImage* note = notes()[numitem - 1];
+    KimImage* note = notes()[numitem - 1];
     note->show();
     couleurnote(note);
     erreurs = 0;
@@ -78,7 +79,4 @@ void Tprincipale::efface()
     numitem = quint16(numitem + 1);
 }
 
-void Tprincipale::couleurnote(KImage* note)
-{
-    note->copier(erreurs == 0 ? *vert : erreurs == 1 ? *jaune : *rouge);
-}
+void Tprincipale::couleurnote(KimImage* note) { note->copier(erreurs == 0 ? *vert : erreurs == 1 ? *jaune : *rouge); }

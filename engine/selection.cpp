@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing an item: which record is asked, its sentence in category 5, and which
 // answer picture holds the right word among two distractors.
 #include "principa/tprincipale.h"
@@ -26,10 +27,7 @@ void Tprincipale::attriblabel()
     Update(this);
 }
 
-quint16 Tprincipale::ajustintrus(quint16 v) const
-{
-    return ::ajustintrus(typeexe, numexe, tirage, v);
-}
+quint16 Tprincipale::ajustintrus(quint16 v) const { return ::ajustintrus(typeexe, numexe, tirage, v); }
 
 void Tprincipale::attribmot()
 {

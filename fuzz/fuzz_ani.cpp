@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry for the animated cursor reader: any input must give either
 // nothing or a cursor whose every index, size and delay is sound.
 #include "options/anicurseur.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry for the program paths: Windows-1252 conversions both ways and
 // the case-blind mapping of a program path onto a small fixed folder tree.
 // A path with no "..", that is not absolute, must stay inside the current
@@ -15,9 +16,13 @@
 namespace {
 // libFuzzer resolves its own relative paths against the starting directory:
 // the scratch directory is the current one only while an input runs.
-struct Dedans {
+struct Dedans
+{
     QString avant = QDir::currentPath();
-    explicit Dedans(const QString& ici) { if (!QDir::setCurrent(ici)) __builtin_trap(); }
+    explicit Dedans(const QString& ici)
+    {
+        if (!QDir::setCurrent(ici)) __builtin_trap();
+    }
     ~Dedans() { QDir::setCurrent(avant); }
 };
 QString g_dossier;
@@ -52,9 +57,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_dossier = dossier.path();
     const Dedans ici(g_dossier);
     // The data folders as they come from a case-blind file system, with accents.
-    for (const char* f : {"donnees/Repere0.lec", "donnees/PHRASES.LEC", "donnees/1trans.gif", "Images/Manuelle/chat.bmp",
-                          "Images/Manuelle/Ã©l\xc3\xa8ve.bmp", "Images/anglaise/EAU2.bmp", "sons/manege.mp3",
-                          "sons/\xc3\xa9.mp3", "sons/\xc3\x89T\xc3\x89.mp3", "Sons/double.mp3", "vide/.cache"})
+    for (const char* f :
+         {"donnees/Repere0.lec", "donnees/PHRASES.LEC", "donnees/1trans.gif", "Images/Manuelle/chat.bmp",
+          "Images/Manuelle/Ã©l\xc3\xa8ve.bmp", "Images/anglaise/EAU2.bmp", "sons/manege.mp3", "sons/\xc3\xa9.mp3",
+          "sons/\xc3\x89T\xc3\x89.mp3", "Sons/double.mp3", "vide/.cache"})
         creer(QString::fromUtf8(f));
     g_racine = QDir::cleanPath(QDir::currentPath());
     return 0;

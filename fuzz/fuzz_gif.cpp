@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry for the picture loading path of the picture control: the same
 // QImageReader calls (format from the content, animation support, frame count,
 // first frame, then every frame in turn), the pixmap made from the first frame,
@@ -54,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     QMovie film(&tampon);
     film.setCacheMode(QMovie::CacheAll);
     if (!film.isValid()) return 0;
-    for (int i = 0; i < imagesMax && film.jumpToNextFrame(); ++i)
-        (void)film.currentPixmap();
+    for (int i = 0; i < imagesMax && film.jumpToNextFrame(); ++i) (void)film.currentPixmap();
     // Back to the start from the cache, as a looping animation does.
     film.jumpToFrame(0);
     (void)film.currentPixmap();

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry for the lesson records: the input is written as the lesson file
 // "donnees\repere0.lec" in a scratch current directory, then records are read at
 // both record sizes and their text goes through the naming rules, as the exercise
-// engine does. Every read must give exactly the record's bytes or a KErreur, and
+// engine does. Every read must give exactly the record's bytes or a KimErreur, and
 // a name accepted as safe must give a file inside its folder.
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
@@ -17,18 +18,19 @@
 namespace {
 // libFuzzer resolves its own relative paths against the starting directory:
 // the scratch directory is the current one only while an input runs.
-struct Dedans {
+struct Dedans
+{
     QString avant = QDir::currentPath();
-    explicit Dedans(const QString& ici) { if (!QDir::setCurrent(ici)) __builtin_trap(); }
+    explicit Dedans(const QString& ici)
+    {
+        if (!QDir::setCurrent(ici)) __builtin_trap();
+    }
     ~Dedans() { QDir::setCurrent(avant); }
 };
 QString g_dossier;
 QString g_dedans;  // the scratch directory, cleaned, with a trailing '/'
 
-bool dedans(const QString& hote)
-{
-    return QDir::cleanPath(hote).startsWith(g_dedans);
-}
+bool dedans(const QString& hote) { return QDir::cleanPath(hote).startsWith(g_dedans); }
 
 void verifierNom(const QByteArray& mot)
 {
@@ -36,7 +38,7 @@ void verifierNom(const QByteArray& mot)
     bool refuse = false;
     try {
         exigerNomSur(mot, fichierMots(0), 0);
-    } catch (const KErreur& e) {
+    } catch (const KimErreur& e) {
         refuse = true;
         if (e.message().isEmpty()) __builtin_trap();
     }
@@ -64,7 +66,7 @@ void lire(const QByteArray& contenu, int taille, quint32 n)
         const QByteArray texte = lireEnregistrement(fichierMots(0), taille, n);
         if (!attendu || texte != contenu.mid(debut + 1, longueur)) __builtin_trap();
         if (taille == TailleMot) verifierNom(texte);
-    } catch (const KErreur& e) {
+    } catch (const KimErreur& e) {
         if (attendu || !e.message().contains(QStringLiteral("repere0.lec"))) __builtin_trap();
     }
 }
@@ -95,11 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     const quint32 dernier = quint32(taille);
     for (int t : {TailleMot, TaillePhrase}) {
         const quint32 n = dernier / quint32(t);
-        for (quint32 k : {0u, 1u, 9u, n > 0 ? n - 1 : 0u, n, 65535u, 0xFFFFFFFFu})
-            lire(contenu, t, k);
+        for (quint32 k : {0u, 1u, 9u, n > 0 ? n - 1 : 0u, n, 65535u, 0xFFFFFFFFu}) lire(contenu, t, k);
     }
     // Every word of a short file, as an exercise walks its items.
-    for (quint32 k = 0; k < 24 && qint64(k) * TailleMot < contenu.size(); ++k)
-        lire(contenu, TailleMot, k);
+    for (quint32 k = 0; k < 24 && qint64(k) * TailleMot < contenu.size(); ++k) lire(contenu, TailleMot, k);
     return 0;
 }

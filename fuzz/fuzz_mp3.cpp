@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MP3 decoder on arbitrary bytes: a recording file may be damaged or not an
-// MP3 at all. It must throw KErreur or decode, never crash, hang or overrun.
+// MP3 at all. It must throw KimErreur or decode, never crash, hang or overrun.
 #include "plateforme/erreur.h"
 #include "sound/decodage.h"
 
@@ -12,14 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const Pcm p = decoderMp3(octets, "sons\\essai.mp3");
         // What the player relies on.
-        if (p.canaux < 1 || p.canaux > 2 || p.frequence <= 0 || p.echantillons.empty()
-            || p.echantillons.size() % size_t(p.canaux) != 0)
+        if (p.canaux < 1 || p.canaux > 2 || p.frequence <= 0 || p.echantillons.empty() ||
+            p.echantillons.size() % size_t(p.canaux) != 0)
             __builtin_trap();
         // The player converts every rate to its device's.
         const Pcm r = reechantillonner(p, 48000);
-        if (r.canaux != p.canaux || r.echantillons.size() % size_t(r.canaux) != 0)
-            __builtin_trap();
-    } catch (const KErreur&) {
-    }
+        if (r.canaux != p.canaux || r.echantillons.size() % size_t(r.canaux) != 0) __builtin_trap();
+    } catch (const KimErreur&) {}
     return 0;
 }

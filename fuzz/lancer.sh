@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lancer.sh [BUILD_DIR [SECONDS]]: runs every fuzz_* program built in BUILD_DIR
 # (default build-fuzz) for SECONDS each (default 5), starting from its seeds in
 # fuzz/corpus/NAME/. New inputs go to BUILD_DIR/fuzz-corpus/NAME/ so the seeds

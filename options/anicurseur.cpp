@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "anicurseur.h"
 
 #include <QBuffer>
@@ -9,7 +10,8 @@ namespace {
 using namespace anilimites;
 
 // A bounded view on bytes; every read checks its range first.
-struct Vue {
+struct Vue
+{
     const uchar* d = nullptr;
     qsizetype n = 0;
 
@@ -25,7 +27,8 @@ struct Vue {
     QByteArray octets() const { return QByteArray(reinterpret_cast<const char*>(d), n); }
 };
 
-struct Morceau {
+struct Morceau
+{
     qsizetype debut;  // first byte of the data, after the 8-byte header
     qsizetype taille;
     const uchar* id;
@@ -134,8 +137,7 @@ std::optional<ImageCurseur> lireDib(const Vue& v)
     if (bits != 32 || !alphaVu) {
         for (int y = 0; y < h; ++y) {
             QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                ligne[x] = masque(x, y) ? qRgba(0, 0, 0, 0) : (ligne[x] | 0xFF000000u);
+            for (int x = 0; x < w; ++x) ligne[x] = masque(x, y) ? qRgba(0, 0, 0, 0) : (ligne[x] | 0xFF000000u);
         }
     }
     return ImageCurseur{image, {}};
@@ -171,15 +173,13 @@ std::optional<ImageCurseur> lireIcone(const QByteArray& octets)
     const qsizetype e = 6 + 16 * qsizetype(choisie);
     const Vue image = v.sous(v.u32(e + 12), v.u32(e + 8));
     static const uchar signaturePng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::optional<ImageCurseur> r = image.contient(0, 8) && std::equal(image.d, image.d + 8, signaturePng)
-                                        ? lirePng(image)
-                                        : lireDib(image);
+    std::optional<ImageCurseur> r =
+        image.contient(0, 8) && std::equal(image.d, image.d + 8, signaturePng) ? lirePng(image) : lireDib(image);
     if (!r) return std::nullopt;
     const int w = r->image.width(), h = r->image.height();
     if (type == 2)  // a hot spot outside the picture is brought back to its edge
         r->pointChaud = QPoint(std::min<int>(v.u16(e + 4), w - 1), std::min<int>(v.u16(e + 6), h - 1));
-    else
-        r->pointChaud = QPoint(w / 2, h / 2);
+    else r->pointChaud = QPoint(w / 2, h / 2);
     return r;
 }
 
@@ -246,8 +246,7 @@ std::optional<AniCurseur> lireAni(const QByteArray& octets)
     });
     if (!ok || !enteteVue || !framVue) return std::nullopt;
     if (!(drapeaux & 1)) return std::nullopt;  // raw bitmaps instead of icons: not supported
-    if (nbImages < 1 || nbImages > quint32(imagesMax) || nbPas < 1 || nbPas > quint32(imagesMax))
-        return std::nullopt;
+    if (nbImages < 1 || nbImages > quint32(imagesMax) || nbPas < 1 || nbPas > quint32(imagesMax)) return std::nullopt;
     if (quint32(r.images.size()) != nbImages) return std::nullopt;
 
     if (seqVue) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reader of Windows animated cursor files (RIFF "ACON"). Never reads out of
 // bounds; any damaged or unsupported file gives std::nullopt.
@@ -7,12 +8,14 @@
 #include <QPoint>
 #include <optional>
 
-struct ImageCurseur {
-    QImage image;      // ARGB32
-    QPoint pointChaud; // hot spot
+struct ImageCurseur
+{
+    QImage image;       // ARGB32
+    QPoint pointChaud;  // hot spot
 };
 
-struct AniCurseur {
+struct AniCurseur
+{
     QList<ImageCurseur> images;  // the frames, in file order
     QList<int> sequence;         // indices into images, the order they play in
     QList<int> delaisMs;         // display time of each step of the sequence
@@ -20,9 +23,9 @@ struct AniCurseur {
 
 // Limits past which a file is refused rather than trusted.
 namespace anilimites {
-inline constexpr int coteMax = 256;          // frame width and height, in pixels
-inline constexpr int imagesMax = 1024;       // frames, and steps of the sequence
-inline constexpr qint64 pixelsMax = 4 << 20; // all frames together
+inline constexpr int coteMax = 256;           // frame width and height, in pixels
+inline constexpr int imagesMax = 1024;        // frames, and steps of the sequence
+inline constexpr qint64 pixelsMax = 4 << 20;  // all frames together
 inline constexpr int delaiMinMs = 20;
 inline constexpr int delaiMaxMs = 60000;
 }

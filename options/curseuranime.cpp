@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "curseuranime.h"
 
 #include <QEvent>
@@ -65,7 +66,8 @@ void CurseurAnime::etatChange(Qt::ApplicationState etat)
 bool CurseurAnime::eventFilter(QObject* objet, QEvent* evenement)
 {
     const QEvent::Type t = evenement->type();
-    if ((t == QEvent::Enter || t == QEvent::Leave) && objet->isWidgetType() && static_cast<QWidget*>(objet)->isWindow()) {
+    if ((t == QEvent::Enter || t == QEvent::Leave) && objet->isWidgetType() &&
+        static_cast<QWidget*>(objet)->isWindow()) {
         m_dedans = t == QEvent::Enter;
         relancer();
     }
@@ -74,8 +76,6 @@ bool CurseurAnime::eventFilter(QObject* objet, QEvent* evenement)
 
 void CurseurAnime::relancer()
 {
-    if (!m_actif || !m_dedans)
-        m_minuterie.stop();
-    else if (!m_minuterie.isActive())
-        m_minuterie.start(m_curseur.delaisMs[m_pas]);
+    if (!m_actif || !m_dedans) m_minuterie.stop();
+    else if (!m_minuterie.isActive()) m_minuterie.start(m_curseur.delaisMs[m_pas]);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays an animated cursor as the pointer of every window of the program.
 //
@@ -14,7 +15,8 @@
 #include <QObject>
 #include <QTimer>
 
-class CurseurAnime : public QObject {
+class CurseurAnime : public QObject
+{
     Q_OBJECT
 public:
     explicit CurseurAnime(AniCurseur curseur, QObject* parent = nullptr);

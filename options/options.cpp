@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three options (click sounds, script of the word pictures, dancing letters),
 // the dancing letter and the animated pointer.
 #include "principa/tprincipale.h"
@@ -59,6 +60,5 @@ void Tprincipale::changecurseur()
     QFile f(cheminHote(QByteArray("donnees\\") + k_curseurs[m_hasard.tirer(3)]));
     // A missing or unreadable pointer gives no message: the ordinary one stays.
     if (!f.open(QIODevice::ReadOnly)) return;
-    if (auto curseur = lireAni(f.read(4 << 20)))
-        m_curseur = std::make_unique<CurseurAnime>(std::move(*curseur));
+    if (auto curseur = lireAni(f.read(4 << 20))) m_curseur = std::make_unique<CurseurAnime>(std::move(*curseur));
 }

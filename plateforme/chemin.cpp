@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chemin.h"
 
 #include <QDir>
@@ -7,10 +8,9 @@
 namespace {
 // 0x80..0x9F of Windows-1252; the undefined 0x81, 0x8D, 0x8F, 0x90, 0x9D keep their C1 value.
 constexpr char16_t k_c1[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 }
 
@@ -59,10 +59,7 @@ QString joindre(const QString& dossier, const QString& nom)
 }
 }
 
-QString cheminAffiche(const QByteArray& programme)
-{
-    return depuisCp1252(programme);
-}
+QString cheminAffiche(const QByteArray& programme) { return depuisCp1252(programme); }
 
 QString cheminHote(const QByteArray& programme)
 {
@@ -70,8 +67,7 @@ QString cheminHote(const QByteArray& programme)
     relatif.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QDir courant = QDir::current();
     const QString exact = relatif.startsWith(QLatin1Char('/')) ? relatif : joindre(courant.path(), relatif);
-    if (QFileInfo::exists(exact))
-        return exact;
+    if (QFileInfo::exists(exact)) return exact;
 
     // Walk the components, taking a case-blind match where the exact one is missing.
     const QStringList parts = relatif.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -83,15 +79,15 @@ QString cheminHote(const QByteArray& programme)
             continue;
         }
         QString choisi;
-        const QStringList entrees = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList entrees =
+            QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& e : entrees) {
             if (e.compare(part, Qt::CaseInsensitive) == 0) {
                 choisi = e;
                 break;
             }
         }
-        if (choisi.isEmpty())
-            return exact;
+        if (choisi.isEmpty()) return exact;
         dossier = joindre(dossier, choisi);
     }
     return dossier;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Program paths ("donnees\imgfond256.bmp", Windows-1252 bytes, '\' separators) and
 // their place on the host file system. Every file the program opens goes through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one error type of the program. A failing file step throws it with a French
 // message naming the file in its program form; the guard where the event loop calls
@@ -5,9 +6,10 @@
 #include <QString>
 #include <exception>
 
-class KErreur : public std::exception {
+class KimErreur : public std::exception
+{
 public:
-    explicit KErreur(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit KimErreur(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
     const QString& message() const noexcept { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 

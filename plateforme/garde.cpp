@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "garde.h"
 
 #include <QApplication>
@@ -24,7 +25,4 @@ Rapporteur installerRapporteur(Rapporteur r)
     return ancien;
 }
 
-void rapporter(const QString& message)
-{
-    courant()(message);
-}
+void rapporter(const QString& message) { courant()(message); }

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the event loop calls into the program (clicks, menu items, ticks, the idle
-// pass), the handler runs inside garde(): a KErreur abandons the handler and is
+// pass), the handler runs inside garde(): a KimErreur abandons the handler and is
 // shown in the standard error box; the program goes on with the state reached.
 #include "erreur.h"
-#include "ktimer.h"
+#include "kimtimer.h"
 
 #include <functional>
 
@@ -19,7 +20,7 @@ void garde(F&& f)
     HandlerEnCours enCours;
     try {
         f();
-    } catch (const KErreur& e) {
+    } catch (const KimErreur& e) {
         rapporter(e.message());
     }
 }

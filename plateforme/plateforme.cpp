@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plateforme.h"
 
 #include <QAbstractEventDispatcher>
@@ -22,10 +23,14 @@ int profondeurCouleurs()
 
 void installerPolices()
 {
-    QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"), {QStringLiteral("Comic Neue"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
+                               {QStringLiteral("Comic Neue"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
 }
 
 QFont police(const char* famille, int hauteurPx, bool gras)
@@ -39,10 +44,8 @@ QFont police(const char* famille, int hauteurPx, bool gras)
 void rendreDessus(QWidget* fenetre)
 {
     // On the window handle: setWindowFlag() on the widget would hide and recreate it.
-    if (QWindow* w = fenetre->windowHandle())
-        w->setFlag(Qt::WindowStaysOnTopHint, true);
-    else
-        fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (QWindow* w = fenetre->windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, true);
+    else fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 void Update(QWidget* fenetre)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few services of the windowing system that the program uses and Qt names
 // differently: screen size and colour depth, stay-on-top, immediate repaint,

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tpresent.h"
 
-#include "plateforme/kimage.h"
-#include "plateforme/klabel.h"
-#include "plateforme/ktimer.h"
+#include "plateforme/kimimage.h"
+#include "plateforme/kimlabel.h"
+#include "plateforme/kimtimer.h"
 #include "plateforme/plateforme.h"
 
 #include <QGuiApplication>
@@ -14,16 +15,15 @@ Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     setWindowTitle(QStringLiteral("Kimbalo"));
     setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
     setFixedSize(410, 362);
-    Image1 = new KImage(this, QRect(0, 0, 410, 362));
+    Image1 = new KimImage(this, QRect(0, 0, 410, 362));
     Image1->chargerRessource(QStringLiteral(":/art/present.bmp"));
     Image1->show();
-    Label1 = new KLabel(this, {112, 104}, QStringLiteral("Kimbalo"), police("Tahoma", 64), Qt::white);
-    Label2 = new KLabel(this, {128, 176}, QStringLiteral("Version 2.3"), police("Tahoma", 29), Qt::white);
+    Label1 = new KimLabel(this, {112, 104}, QStringLiteral("Kimbalo"), police("Tahoma", 64), Qt::white);
+    Label2 = new KimLabel(this, {128, 176}, QStringLiteral("Version 2.3"), police("Tahoma", 29), Qt::white);
     Label1->show();
     Label2->show();
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
-    Timer1 = new KTimer(this, 5000, [this] { Timer1Timer(); });
+    if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+    Timer1 = new KimTimer(this, 5000, [this] { Timer1Timer(); });
     Timer1->setEnabled(true);
 }
 

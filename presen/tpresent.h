@@ -1,19 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The splash window: shown at the first idle moment, hidden by its own tick.
 #include <QWidget>
 
-class KImage;
-class KLabel;
-class KTimer;
+class KimImage;
+class KimLabel;
+class KimTimer;
 
-class Tpresent : public QWidget {
+class Tpresent : public QWidget
+{
     Q_OBJECT
 public:
     explicit Tpresent(QWidget* parent = nullptr);
     void Timer1Timer();
 
-    KImage* Image1;
-    KLabel* Label1;
-    KLabel* Label2;
-    KTimer* Timer1;
+    KimImage* Image1;
+    KimLabel* Label1;
+    KimLabel* Label2;
+    KimTimer* Timer1;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it is stored: every control with its place, size, text,
 // font, cursor and hint, created bottom first so that later ones draw on top.
 #include "principa/tprincipale.h"
@@ -11,10 +12,10 @@
 namespace {
 const QColor k_marine(0, 0, 128);
 
-KImage* image(QWidget* w, int x, int y, int larg, int haut, const char* bulle = nullptr, bool main = false,
-              bool autoTaille = false)
+KimImage* image(QWidget* w, int x, int y, int larg, int haut, const char* bulle = nullptr, bool main = false,
+                bool autoTaille = false)
 {
-    auto* i = new KImage(w, QRect(x, y, larg, haut), autoTaille);
+    auto* i = new KimImage(w, QRect(x, y, larg, haut), autoTaille);
     if (bulle) i->setToolTip(QString::fromUtf8(bulle));
     if (main) i->setCursor(Qt::PointingHandCursor);
     return i;
@@ -39,7 +40,7 @@ void Tprincipale::construire()
     const QFont fLabel2 = police("Comic Sans MS", 32, true);
 
     imgfond = image(this, 176, 64, 113, 81);
-    Label1 = new KLabel(this, {280, 64}, QStringLiteral("Clique sur une élève"), fLabel1, k_marine);
+    Label1 = new KimLabel(this, {280, 64}, QStringLiteral("Clique sur une élève"), fLabel1, k_marine);
     drap = image(this, 0, 431, 112, 142, "Fin", true);
     perrot = image(this, 708, 431, 84, 142, "Répète la question", true);
     elev1 = image(this, 234, 431, 87, 142, "Exercices sur les syllabes", true);
@@ -48,14 +49,13 @@ void Tprincipale::construire()
     mo3 = image(this, 568, 176, 104, 54);
     livre = image(this, 120, 256, 110, 80, "Continuer le programme", true, true);
     stop = image(this, 536, 240, 110, 110, "Arrêter le programme", true, true);
-    KImage** marques[10] = {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8, &n9, &n10};
-    for (int k = 0; k < 10; ++k)
-        *marques[k] = image(this, 767, 180 - 12 * k, 25, 12);
+    KimImage** marques[10] = {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8, &n9, &n10};
+    for (int k = 0; k < 10; ++k) *marques[k] = image(this, 767, 180 - 12 * k, 25, 12);
     vert = image(this, 760, 216, 25, 12);
     rouge = image(this, 695, 216, 25, 12);
     jaune = image(this, 727, 216, 25, 12);
     auto etiquette = [&](int n, int x, int y) {
-        auto* l = new KLabel(this, {x, y}, QStringLiteral("Exercice %1").arg(n), fExe, k_marine);
+        auto* l = new KimLabel(this, {x, y}, QStringLiteral("Exercice %1").arg(n), fExe, k_marine);
         l->setCursor(Qt::PointingHandCursor);
         return l;
     };
@@ -70,14 +70,14 @@ void Tprincipale::construire()
     exe7 = etiquette(7, 192, 192);
     exe6 = etiquette(6, 44, 192);
     elev2 = image(this, 322, 431, 87, 142, "Exercices sur les petits mots", true);
-    choix = new KLabel(this, {360, 240}, QStringLiteral("choix"), fChoix, Qt::white);
+    choix = new KimLabel(this, {360, 240}, QStringLiteral("choix"), fChoix, Qt::white);
     choix->setContour(k_marine);
     fleche = image(this, 328, 264, 108, 108, "Retour au choix du type d'exercice", true, true);
     elev0 = image(this, 146, 431, 87, 142, "Exercices sur les lettres", true);
     elev3 = image(this, 410, 431, 87, 142, "Exercices sur les mots (I)", true);
     elev4 = image(this, 498, 431, 87, 142, "Exercices sur les mots (II)", true);
     elev5 = image(this, 586, 431, 87, 142, "Exercices sur les phrases à compléter", true);
-    Label2 = new KLabel(this, {320, 112}, QStringLiteral("phrase"), fLabel2, k_marine);
+    Label2 = new KimLabel(this, {320, 112}, QStringLiteral("phrase"), fLabel2, k_marine);
     imgbruit = image(this, 0, 0, 84, 66, "Bruitage (marche/arrêt)", true);
     imglet = image(this, 708, 0, 84, 66, "Choix de la police");
     Lettre = image(this, 10, 248, 105, 105, nullptr, false, true);
@@ -96,7 +96,7 @@ void Tprincipale::construire()
     jaune->chargerRessource(QStringLiteral(":/art/jaune.bmp"));
     rouge->chargerRessource(QStringLiteral(":/art/rouge.bmp"));
 
-    Timer1 = new KTimer(this, 6000, [this] { Timer1Timer(); });
+    Timer1 = new KimTimer(this, 6000, [this] { Timer1Timer(); });
 
     PopupMenu1 = new QMenu(this);
     Avecsonslorsdesclicks1 = PopupMenu1->addAction(QStringLiteral("Avec sons lors des &clicks"));
@@ -112,7 +112,8 @@ void Tprincipale::construire()
 void Tprincipale::relier()
 {
     auto lier = [this](auto* controle, void (Tprincipale::*handler)()) {
-        connect(controle, &std::remove_pointer_t<decltype(controle)>::clic, this, [this, handler] { garde([&] { (this->*handler)(); }); });
+        connect(controle, &std::remove_pointer_t<decltype(controle)>::clic, this,
+                [this, handler] { garde([&] { (this->*handler)(); }); });
     };
     lier(drap, &Tprincipale::drapClick);
     lier(perrot, &Tprincipale::perrotClick);
@@ -149,7 +150,4 @@ void Tprincipale::relier()
     menu(Apropos1, &Tprincipale::Apropos1Click);
 }
 
-void Tprincipale::contextMenuEvent(QContextMenuEvent* e)
-{
-    PopupMenu1->popup(e->globalPos());
-}
+void Tprincipale::contextMenuEvent(QContextMenuEvent* e) { PopupMenu1->popup(e->globalPos()); }

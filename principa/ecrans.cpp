@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child's screens (pupils, exercise choice, exercise, pause) and the moves
 // between them. No variable holds the screen: it is what is visible, and the
 // caption of Label1 tells where a pause began.
@@ -13,12 +14,12 @@ const QString k_exercice = QStringLiteral("Choisis un exercice");
 
 void Tprincipale::voireleve(bool montrer)
 {
-    for (KImage* e : eleves()) e->setVisible(montrer);
+    for (KimImage* e : eleves()) e->setVisible(montrer);
 }
 
 void Tprincipale::notevisible(bool montrer)
 {
-    for (KImage* n : notes()) n->setVisible(montrer);
+    for (KimImage* n : notes()) n->setVisible(montrer);
 }
 
 void Tprincipale::visuexe(bool montrer)
@@ -36,7 +37,7 @@ void Tprincipale::visuexe(bool montrer)
 void Tprincipale::posimo()
 {
     const int w = (typeexe == 3 || typeexe == 4) ? 154 : 104;
-    for (KImage* m : mots()) m->resize(w, m->height());
+    for (KimImage* m : mots()) m->resize(w, m->height());
     const int g = (width() - 3 * w) / 4;
     mo1->move(g, mo1->y());
     mo2->move(w + 2 * g, mo2->y());
@@ -155,10 +156,8 @@ void Tprincipale::perrotClick()
 {
     sonclick();
     if (!Label1->isHidden()) {
-        if (Label1->caption() == k_eleve)
-            attribson(1);
-        else if (Label1->caption() == k_exercice)
-            attribson(2);
+        if (Label1->caption() == k_eleve) attribson(1);
+        else if (Label1->caption() == k_exercice) attribson(2);
     } else if (typeexe < 5) {
         attribson(0);
     } else {

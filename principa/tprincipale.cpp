@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and the main window's life: creation, the first idle pass with the
 // splash and the welcome sound, the reveal tick, the stop.
 #include "principa/tprincipale.h"

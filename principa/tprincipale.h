@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: every control, every field of the program's state and every
 // routine is here, as in the board a child sees.
@@ -13,12 +14,12 @@
 //    real one being LecteurSdl;
 //  - options/: the three options, the dancing letter and the animated pointer.
 // The screens are only sets of visible controls. Every handler is entered through
-// garde() (plateforme/garde.h): a KErreur abandons it and is shown in an error box.
+// garde() (plateforme/garde.h): a KimErreur abandons it and is shown in an error box.
 // Sounds block: a handler makes its visibility changes, repaints at once (Update)
 // and speaks last; its later steps wait for the sound's end.
-#include "plateforme/kimage.h"
-#include "plateforme/klabel.h"
-#include "plateforme/ktimer.h"
+#include "plateforme/kimimage.h"
+#include "plateforme/kimlabel.h"
+#include "plateforme/kimtimer.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -34,7 +35,8 @@ class Tpresent;
 class TApp;
 class CurseurAnime;
 
-class Tprincipale : public QWidget {
+class Tprincipale : public QWidget
+{
     Q_OBJECT
 public:
     // The player and the random source are the window's; tests pass their own.
@@ -66,33 +68,33 @@ public:
     quint16 numenreg = 0;
 
     // ---- Controls, in stacking order (bottom first) ----
-    KImage* imgfond;
-    KLabel* Label1;
-    KImage* drap;
-    KImage* perrot;
-    KImage* elev1;
-    KImage* mo1;
-    KImage* mo2;
-    KImage* mo3;
-    KImage* livre;
-    KImage* stop;
-    KImage *n1, *n2, *n3, *n4, *n5, *n6, *n7, *n8, *n9, *n10;
-    KImage* vert;
-    KImage* rouge;
-    KImage* jaune;
-    KLabel *exe1, *exe2, *exe3, *exe4, *exe5, *exe10, *exe9, *exe8, *exe7, *exe6;
-    KImage* elev2;
-    KLabel* choix;
-    KImage* fleche;
-    KImage* elev0;
-    KImage* elev3;
-    KImage* elev4;
-    KImage* elev5;
-    KLabel* Label2;
-    KImage* imgbruit;
-    KImage* imglet;
-    KImage* Lettre;
-    KTimer* Timer1;
+    KimImage* imgfond;
+    KimLabel* Label1;
+    KimImage* drap;
+    KimImage* perrot;
+    KimImage* elev1;
+    KimImage* mo1;
+    KimImage* mo2;
+    KimImage* mo3;
+    KimImage* livre;
+    KimImage* stop;
+    KimImage *n1, *n2, *n3, *n4, *n5, *n6, *n7, *n8, *n9, *n10;
+    KimImage* vert;
+    KimImage* rouge;
+    KimImage* jaune;
+    KimLabel *exe1, *exe2, *exe3, *exe4, *exe5, *exe10, *exe9, *exe8, *exe7, *exe6;
+    KimImage* elev2;
+    KimLabel* choix;
+    KimImage* fleche;
+    KimImage* elev0;
+    KimImage* elev3;
+    KimImage* elev4;
+    KimImage* elev5;
+    KimLabel* Label2;
+    KimImage* imgbruit;
+    KimImage* imglet;
+    KimImage* Lettre;
+    KimTimer* Timer1;
     QMenu* PopupMenu1;
     QAction* Avecsonslorsdesclicks1;
     QAction* Affichageencrituremanuelle1;
@@ -101,10 +103,13 @@ public:
     QAction* Apropos1;
 
     // The same controls by number.
-    std::array<KImage*, 6> eleves() const { return {elev0, elev1, elev2, elev3, elev4, elev5}; }
-    std::array<KLabel*, 10> exercices() const { return {exe1, exe2, exe3, exe4, exe5, exe6, exe7, exe8, exe9, exe10}; }
-    std::array<KImage*, 10> notes() const { return {n1, n2, n3, n4, n5, n6, n7, n8, n9, n10}; }
-    std::array<KImage*, 3> mots() const { return {mo1, mo2, mo3}; }
+    std::array<KimImage*, 6> eleves() const { return {elev0, elev1, elev2, elev3, elev4, elev5}; }
+    std::array<KimLabel*, 10> exercices() const
+    {
+        return {exe1, exe2, exe3, exe4, exe5, exe6, exe7, exe8, exe9, exe10};
+    }
+    std::array<KimImage*, 10> notes() const { return {n1, n2, n3, n4, n5, n6, n7, n8, n9, n10}; }
+    std::array<KimImage*, 3> mots() const { return {mo1, mo2, mo3}; }
 
     // ---- Start-up and stop ----
     void formcreate();
@@ -156,7 +161,7 @@ public:
     void deterbien();
     void deterfaux();
     void efface();
-    void couleurnote(KImage* note);
+    void couleurnote(KimImage* note);
 
     // ---- Sound ----
     void lison(const QByteArray& nom, bool effect);
@@ -184,8 +189,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void construire();       // the stored layout (disposition.cpp)
-    void relier();           // binds the handlers by name
+    void construire();  // the stored layout (disposition.cpp)
+    void relier();      // binds the handlers by name
     void choisireleve(quint16 k);
     void choisirexercice(quint16 n);
     void cliquemot(quint16 k);

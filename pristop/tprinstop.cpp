@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tprinstop.h"
 
-#include "plateforme/kimage.h"
+#include "plateforme/kimimage.h"
 #include "plateforme/plateforme.h"
 
 #include <QGuiApplication>
@@ -32,7 +33,7 @@ Tprinstop::Tprinstop(QWidget* parent) : QWidget(parent, Qt::Window)
     setAutoFillBackground(true);
     setFont(police("MS Sans Serif", 11));
 
-    Image1 = new KImage(this, QRect(126, 8, 86, 101));
+    Image1 = new KimImage(this, QRect(126, 8, 86, 101));
     Image1->chargerRessource(QStringLiteral(":/art/prinstop.bmp"));
     Image1->show();
     Memo1 = new QPlainTextEdit(this);
@@ -50,11 +51,7 @@ Tprinstop::Tprinstop(QWidget* parent) : QWidget(parent, Qt::Window)
     Button1->setCursor(Qt::PointingHandCursor);
     setTabOrder(Memo1, Button1);
     connect(Button1, &QPushButton::clicked, this, &Tprinstop::Button1Click);
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        move(s->geometry().center() - QPoint(361 / 2, 325 / 2));
+    if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - QPoint(361 / 2, 325 / 2));
 }
 
-void Tprinstop::Button1Click()
-{
-    close();
-}
+void Tprinstop::Button1Click() { close(); }

@@ -1,18 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The warning window: the only window when the screen is too small.
 #include <QWidget>
 
-class KImage;
+class KimImage;
 class QPlainTextEdit;
 class QPushButton;
 
-class Tprinstop : public QWidget {
+class Tprinstop : public QWidget
+{
     Q_OBJECT
 public:
     explicit Tprinstop(QWidget* parent = nullptr);
     void Button1Click();
 
-    KImage* Image1;
+    KimImage* Image1;
     QPlainTextEdit* Memo1;
     QPushButton* Button1;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "decodage.h"
 
 #include "plateforme/chemin.h"
@@ -21,12 +22,13 @@ constexpr size_t k_maxEchantillons = size_t(48000) * 2 * 600;
 
 [[noreturn]] void echec(const QByteArray& programme, const QString& quoi)
 {
-    throw KErreur(QStringLiteral("Le son « %1 » ne peut pas être lu : %2.").arg(cheminAffiche(programme), quoi));
+    throw KimErreur(QStringLiteral("Le son « %1 » ne peut pas être lu : %2.").arg(cheminAffiche(programme), quoi));
 }
 
 // The MP3 bytes as a seekable stream for mpg123: with a known length it reads the
 // encoder's Info header and trims the encoder delay and padding (gapless).
-struct Memoire {
+struct Memoire
+{
     const char* octets;
     off_t taille;
     off_t position = 0;
@@ -52,13 +54,13 @@ off_t placerMemoire(void* h, off_t decalage, int origine)
     case SEEK_END: p = m->taille + decalage; break;
     default: return -1;
     }
-    if (p < 0 || p > m->taille)
-        return -1;
+    if (p < 0 || p > m->taille) return -1;
     m->position = p;
     return p;
 }
 
-struct Poignee {
+struct Poignee
+{
     mpg123_handle* h = nullptr;
     ~Poignee()
     {
@@ -74,12 +76,11 @@ QString messageMpg123(mpg123_handle* h, int code)
     return QString::fromUtf8(h ? mpg123_strerror(h) : mpg123_plain_strerror(code));
 }
 
-} // namespace
+}  // namespace
 
 Pcm decoderMp3(const QByteArray& octets, const QByteArray& programme)
 {
-    if (octets.isEmpty())
-        echec(programme, QStringLiteral("le fichier est vide"));
+    if (octets.isEmpty()) echec(programme, QStringLiteral("le fichier est vide"));
 
     static std::once_flag init;
     std::call_once(init, [] { mpg123_init(); });
@@ -87,8 +88,7 @@ Pcm decoderMp3(const QByteArray& octets, const QByteArray& programme)
     int code = MPG123_OK;
     Poignee p;
     p.h = mpg123_new(nullptr, &code);
-    if (!p.h)
-        echec(programme, QStringLiteral("décodeur indisponible (%1)").arg(messageMpg123(nullptr, code)));
+    if (!p.h) echec(programme, QStringLiteral("décodeur indisponible (%1)").arg(messageMpg123(nullptr, code)));
 
     // Gapless is on in Debian's build but we rely on it: say so. Quiet: a damaged
     // file is reported by us, once, not by the library on stderr.
@@ -98,12 +98,11 @@ Pcm decoderMp3(const QByteArray& octets, const QByteArray& programme)
     const long* rates = nullptr;
     size_t nRates = 0;
     mpg123_rates(&rates, &nRates);
-    for (size_t i = 0; i < nRates; ++i)
-        mpg123_format(p.h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    for (size_t i = 0; i < nRates; ++i) mpg123_format(p.h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
     Memoire m{octets.constData(), off_t(octets.size())};
-    if (mpg123_replace_reader_handle(p.h, &lireMemoire, &placerMemoire, nullptr) != MPG123_OK
-        || mpg123_open_handle(p.h, &m) != MPG123_OK)
+    if (mpg123_replace_reader_handle(p.h, &lireMemoire, &placerMemoire, nullptr) != MPG123_OK ||
+        mpg123_open_handle(p.h, &m) != MPG123_OK)
         echec(programme, messageMpg123(p.h, code));
 
     Pcm pcm;
@@ -124,8 +123,7 @@ Pcm decoderMp3(const QByteArray& octets, const QByteArray& programme)
             pcm.canaux = canaux;
         }
         if (lus > 0) {
-            if (pcm.frequence == 0)
-                echec(programme, QStringLiteral("format de son inconnu"));
+            if (pcm.frequence == 0) echec(programme, QStringLiteral("format de son inconnu"));
             const size_t n = lus / sizeof(int16_t);
             if (pcm.echantillons.size() + n > k_maxEchantillons)
                 echec(programme, QStringLiteral("le son est trop long"));
@@ -133,36 +131,28 @@ Pcm decoderMp3(const QByteArray& octets, const QByteArray& programme)
             pcm.echantillons.resize(avant + n);
             std::memcpy(pcm.echantillons.data() + avant, tampon, n * sizeof(int16_t));
         }
-        if (code == MPG123_DONE)
-            break;
-        if (code != MPG123_OK && code != MPG123_NEW_FORMAT)
-            echec(programme, messageMpg123(p.h, code));
+        if (code == MPG123_DONE) break;
+        if (code != MPG123_OK && code != MPG123_NEW_FORMAT) echec(programme, messageMpg123(p.h, code));
     }
     // Whole frames only: an odd sample in stereo would shift the channels.
-    if (pcm.canaux == 2 && pcm.echantillons.size() % 2)
-        pcm.echantillons.pop_back();
-    if (pcm.echantillons.empty())
-        echec(programme, QStringLiteral("ce n'est pas un fichier MP3 (aucun son décodé)"));
+    if (pcm.canaux == 2 && pcm.echantillons.size() % 2) pcm.echantillons.pop_back();
+    if (pcm.echantillons.empty()) echec(programme, QStringLiteral("ce n'est pas un fichier MP3 (aucun son décodé)"));
     return pcm;
 }
 
 Pcm decoderFichierMp3(const QByteArray& programme)
 {
     QFile f(cheminHote(programme));
-    if (!f.exists())
-        throw KErreur(QStringLiteral("Le son « %1 » est introuvable.").arg(cheminAffiche(programme)));
-    if (!f.open(QIODevice::ReadOnly))
-        echec(programme, f.errorString());
+    if (!f.exists()) throw KimErreur(QStringLiteral("Le son « %1 » est introuvable.").arg(cheminAffiche(programme)));
+    if (!f.open(QIODevice::ReadOnly)) echec(programme, f.errorString());
     const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        echec(programme, f.errorString());
+    if (f.error() != QFileDevice::NoError) echec(programme, f.errorString());
     return decoderMp3(octets, programme);
 }
 
 Pcm reechantillonner(const Pcm& pcm, int frequence)
 {
-    if (pcm.frequence == frequence || pcm.frequence <= 0 || frequence <= 0 || pcm.canaux <= 0)
-        return pcm;
+    if (pcm.frequence == frequence || pcm.frequence <= 0 || frequence <= 0 || pcm.canaux <= 0) return pcm;
     const int c = pcm.canaux;
     const int64_t n = int64_t(pcm.echantillons.size()) / c;
     const int64_t m = (n * frequence + pcm.frequence / 2) / pcm.frequence;
@@ -186,8 +176,7 @@ Pcm reechantillonner(const Pcm& pcm, int frequence)
             noyau[size_t(ph) * taps + k] = float(v);
             somme += v;
         }
-        for (int k = 0; k < taps; ++k)
-            noyau[size_t(ph) * taps + k] = float(noyau[size_t(ph) * taps + k] / somme);
+        for (int k = 0; k < taps; ++k) noyau[size_t(ph) * taps + k] = float(noyau[size_t(ph) * taps + k] / somme);
     }
     Pcm r;
     r.frequence = frequence;
@@ -204,8 +193,7 @@ Pcm reechantillonner(const Pcm& pcm, int frequence)
             float acc = 0;
             for (int k = 0; k < taps; ++k) {
                 const int64_t i = premier + k;
-                if (i >= 0 && i < n)
-                    acc += w[k] * float(e[i * c + canal]);
+                if (i >= 0 && i < n) acc += w[k] * float(e[i * c + canal]);
             }
             r.echantillons[size_t(j * c + canal)] = int16_t(std::clamp(std::lround(acc), -32768L, 32767L));
         }

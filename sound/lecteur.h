@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window needs of a sound player: play one recording, given by its
 // program path ("sons\eleve.mp3"), to its end. The real player decodes MP3 with
@@ -5,10 +6,11 @@
 // records the names.
 #include <QByteArray>
 
-class Lecteur {
+class Lecteur
+{
 public:
     virtual ~Lecteur() = default;
-    // Returns once the recording has been heard to its end. Throws KErreur naming
+    // Returns once the recording has been heard to its end. Throws KimErreur naming
     // the file when it is missing or cannot be decoded.
     virtual void jouer(const QByteArray& programme) = 0;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lecteursdl.h"
 
 #include "decodage.h"
@@ -21,12 +22,13 @@
 // What the audio thread and the user-interface thread share, under `verrou`. Our
 // own mutex rather than SDL_LockAudioDevice: the callback must never wait on the
 // interface thread.
-struct LecteurSdl::Etat {
+struct LecteurSdl::Etat
+{
     enum Phase { Libre, Joue, Vidange, Fini };
 
     std::mutex verrou;
     std::condition_variable arrivee;  // a recording has been handed over
-    std::vector<Uint8> octets;  // the recording, already in the device's format
+    std::vector<Uint8> octets;        // the recording, already in the device's format
     size_t position = 0;
     Phase phase = Libre;
     Uint8 silence = 0;
@@ -41,7 +43,7 @@ struct LecteurSdl::Etat {
     bool enPause = true;
     QDeadlineTimer finFactice{0};  // end of the current play on the dummy driver
     QEventLoop* boucle = nullptr;
-    QObject reveil;           // lives in the interface thread; the callback posts to it
+    QObject reveil;  // lives in the interface thread; the callback posts to it
     QTimer repos;
 
     static void SDLCALL rappel(void* utilisateur, Uint8* flux, int longueur);
@@ -63,10 +65,12 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
         std::unique_lock<std::mutex> g(e->verrou);
         if (e->phase == Vidange) {
             e->phase = Fini;
-            QMetaObject::invokeMethod(&e->reveil, [e] {
-                if (e->boucle)
-                    e->boucle->quit();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &e->reveil,
+                [e] {
+                    if (e->boucle) e->boucle->quit();
+                },
+                Qt::QueuedConnection);
             const auto attente = std::chrono::microseconds(750LL * e->spec.samples * 1000 / e->spec.freq);
             e->arrivee.wait_for(g, attente, [e] { return e->phase == Joue; });
         }
@@ -74,8 +78,7 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
             ecrits = std::min(size_t(longueur), e->octets.size() - e->position);
             std::memcpy(flux, e->octets.data() + e->position, ecrits);
             e->position += ecrits;
-            if (e->position == e->octets.size())
-                e->phase = Vidange;
+            if (e->position == e->octets.size()) e->phase = Vidange;
         }
     }
     std::memset(flux + ecrits, e->silence, size_t(longueur) - ecrits);
@@ -92,14 +95,15 @@ void LecteurSdl::Etat::ouvrir()
     voulu.userdata = this;
     // The buffer size is ours (it bounds the gap between two recordings); the rest
     // may follow the device, we convert when decoding.
-    const int changements = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE
-                            | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+    const int changements =
+        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
 
     if (pilotePret) {
         // Closed while idle (see `repos`): the driver chosen the first time stays.
         peripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &spec, changements);
         if (peripherique == 0)
-            throw KErreur(QStringLiteral("Impossible de rouvrir la sortie son : %1.").arg(QString::fromUtf8(SDL_GetError())));
+            throw KimErreur(
+                QStringLiteral("Impossible de rouvrir la sortie son : %1.").arg(QString::fromUtf8(SDL_GetError())));
         silence = spec.silence;
         enPause = true;
         return;
@@ -111,8 +115,7 @@ void LecteurSdl::Etat::ouvrir()
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         sdlInitialise = true;
         peripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &spec, changements);
-        if (peripherique == 0)
-            raison = QString::fromUtf8(SDL_GetError());
+        if (peripherique == 0) raison = QString::fromUtf8(SDL_GetError());
     } else {
         raison = QString::fromUtf8(SDL_GetError());
     }
@@ -120,10 +123,12 @@ void LecteurSdl::Etat::ouvrir()
         // No sound card: the program goes on in silence, with the same timing.
         SDL_AudioQuit();
         if (SDL_AudioInit("dummy") != 0)
-            throw KErreur(QStringLiteral("Impossible d'initialiser le son : %1.").arg(QString::fromUtf8(SDL_GetError())));
+            throw KimErreur(
+                QStringLiteral("Impossible d'initialiser le son : %1.").arg(QString::fromUtf8(SDL_GetError())));
         peripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &spec, changements);
         if (peripherique == 0)
-            throw KErreur(QStringLiteral("Impossible d'ouvrir la sortie son : %1.").arg(QString::fromUtf8(SDL_GetError())));
+            throw KimErreur(
+                QStringLiteral("Impossible d'ouvrir la sortie son : %1.").arg(QString::fromUtf8(SDL_GetError())));
         std::fprintf(stderr, "Kimbalo : aucune sortie son utilisable (%s) ; les sons seront joués en silence.\n",
                      qPrintable(raison));
     }
@@ -137,13 +142,10 @@ void LecteurSdl::Etat::ouvrir()
 
 void LecteurSdl::Etat::fermer()
 {
-    if (peripherique != 0)
-        SDL_CloseAudioDevice(peripherique);
+    if (peripherique != 0) SDL_CloseAudioDevice(peripherique);
     peripherique = 0;
-    if (sdlInitialise)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    else
-        SDL_AudioQuit();
+    if (sdlInitialise) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    else SDL_AudioQuit();
     pilotePret = false;
 }
 
@@ -155,8 +157,7 @@ LecteurSdl::LecteurSdl() : d(std::make_unique<Etat>())
     // times a second with ours): when idle it is closed, and opened again by the
     // next play. The disk driver's is only paused, so that its file stays whole.
     QObject::connect(&d->repos, &QTimer::timeout, &d->reveil, [e = d.get()] {
-        if (e->peripherique == 0)
-            return;
+        if (e->peripherique == 0) return;
         if (!e->disque) {
             SDL_CloseAudioDevice(e->peripherique);  // joins the audio thread
             e->peripherique = 0;
@@ -171,8 +172,7 @@ LecteurSdl::LecteurSdl() : d(std::make_unique<Etat>())
 LecteurSdl::~LecteurSdl()
 {
     // SDL_CloseAudioDevice joins the audio thread: no callback runs after it.
-    if (d->peripherique != 0 || d->sdlInitialise || d->pilotePret)
-        d->fermer();
+    if (d->peripherique != 0 || d->sdlInitialise || d->pilotePret) d->fermer();
 }
 
 namespace {
@@ -189,24 +189,21 @@ std::vector<Uint8> convertir(const Pcm& decode, const SDL_AudioSpec& spec, const
     for (size_t i = 0; i < trames; ++i) {
         const int16_t* e = &pcm.echantillons[i * pcm.canaux];
         int16_t* o = &s16[i * spec.channels];
-        if (spec.channels == 1)
-            o[0] = pcm.canaux == 1 ? e[0] : int16_t((int(e[0]) + int(e[1])) / 2);
+        if (spec.channels == 1) o[0] = pcm.canaux == 1 ? e[0] : int16_t((int(e[0]) + int(e[1])) / 2);
         else
-            for (int k = 0; k < spec.channels; ++k)
-                o[k] = k < 2 ? e[pcm.canaux == 1 ? 0 : k] : 0;
+            for (int k = 0; k < spec.channels; ++k) o[k] = k < 2 ? e[pcm.canaux == 1 ? 0 : k] : 0;
     }
     std::vector<Uint8> sortie(s16.size() * sizeof(int16_t));
     std::memcpy(sortie.data(), s16.data(), sortie.size());
-    if (spec.format == AUDIO_S16SYS)
-        return sortie;
+    if (spec.format == AUDIO_S16SYS) return sortie;
 
-    SDL_AudioStream* flux = SDL_NewAudioStream(AUDIO_S16SYS, spec.channels, spec.freq, spec.format,
-                                               spec.channels, spec.freq);
+    SDL_AudioStream* flux =
+        SDL_NewAudioStream(AUDIO_S16SYS, spec.channels, spec.freq, spec.format, spec.channels, spec.freq);
     if (!flux || SDL_AudioStreamPut(flux, sortie.data(), int(sortie.size())) != 0 || SDL_AudioStreamFlush(flux) != 0) {
         const QString pourquoi = QString::fromUtf8(SDL_GetError());
-        if (flux)
-            SDL_FreeAudioStream(flux);
-        throw KErreur(QStringLiteral("Le son « %1 » ne peut pas être converti : %2.").arg(cheminAffiche(programme), pourquoi));
+        if (flux) SDL_FreeAudioStream(flux);
+        throw KimErreur(
+            QStringLiteral("Le son « %1 » ne peut pas être converti : %2.").arg(cheminAffiche(programme), pourquoi));
     }
     sortie.resize(size_t(SDL_AudioStreamAvailable(flux)));
     const int lus = SDL_AudioStreamGet(flux, sortie.data(), int(sortie.size()));
@@ -217,19 +214,17 @@ std::vector<Uint8> convertir(const Pcm& decode, const SDL_AudioSpec& spec, const
     return sortie;
 }
 
-} // namespace
+}  // namespace
 
 void LecteurSdl::jouer(const QByteArray& programme)
 {
     // Decoding first: a missing or damaged file fails before the device is touched.
     const Pcm pcm = decoderFichierMp3(programme);
-    if (d->peripherique == 0)
-        d->ouvrir();
+    if (d->peripherique == 0) d->ouvrir();
     std::vector<Uint8> octets = convertir(pcm, d->spec, programme);
     const size_t trame = size_t(SDL_AUDIO_BITSIZE(d->spec.format) / 8) * d->spec.channels;
     const qint64 duree_ms = qint64(octets.size() / trame) * 1000 / d->spec.freq;
-    if (octets.empty())
-        return;
+    if (octets.empty()) return;
 
     // A call made from inside a play (a timer tick handled while we wait) comes
     // after the current recording: sounds never overlap.
@@ -240,8 +235,7 @@ void LecteurSdl::jouer(const QByteArray& programme)
         std::lock_guard<std::mutex> g(d->verrou);
         return d->phase;
     };
-    while (phase() == Etat::Joue || phase() == Etat::Vidange)
-        boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    while (phase() == Etat::Joue || phase() == Etat::Vidange) boucle.exec(QEventLoop::ExcludeUserInputEvents);
 
     d->repos.stop();
     if (d->factice) {
@@ -269,12 +263,10 @@ void LecteurSdl::jouer(const QByteArray& programme)
             SDL_PauseAudioDevice(d->peripherique, 0);
             d->enPause = false;
         }
-        while (phase() != Etat::Fini)
-            boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        while (phase() != Etat::Fini) boucle.exec(QEventLoop::ExcludeUserInputEvents);
     }
     d->boucle = englobante;
     // The interrupted play waits in its own loop, which our end did not wake.
-    if (englobante)
-        englobante->quit();
+    if (englobante) englobante->quit();
     d->repos.start();
 }

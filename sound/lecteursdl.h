@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real sound player: libmpg123 decodes, SDL2 plays through one device kept
 // open while sounds follow each other, so that they follow without a gap.
@@ -5,7 +6,8 @@
 
 #include <memory>
 
-class LecteurSdl final : public Lecteur {
+class LecteurSdl final : public Lecteur
+{
 public:
     // The device is asked for this format; SDL's disk driver gives it as is.
     static constexpr int k_frequence = 48000;

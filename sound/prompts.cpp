@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the program says or sounds: the prompts with their dancing letter,
 // the words and sentences of the items, the clicks. Every play holds the handler
 // until the recording has ended.
@@ -13,7 +14,7 @@ void Tprincipale::jouer(const QByteArray& fichier)
 {
     try {
         m_lecteur.jouer(fichier);
-    } catch (const KErreur& e) {
+    } catch (const KimErreur& e) {
         // A missing or broken recording is told once per run; the handler goes on
         // without it, so that a child is not stopped twice by the same file.
         if (m_sonsEnEchec.contains(fichier.toLower())) return;
@@ -38,10 +39,7 @@ void Tprincipale::lison(const QByteArray& nom, bool effect)
     jouer(fichierSon(nom));
 }
 
-void Tprincipale::lisonwait(const QByteArray& nom)
-{
-    jouer(fichierSonEntier(nom));
-}
+void Tprincipale::lisonwait(const QByteArray& nom) { jouer(fichierSonEntier(nom)); }
 
 void Tprincipale::attribson(qint16 kind)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: a player that records what it is asked to play,
 // a scripted random source, and a small content folder written on the fly.
@@ -17,7 +18,8 @@
 #include <QTest>
 #include <functional>
 
-struct LecteurEnregistreur : Lecteur {
+struct LecteurEnregistreur : Lecteur
+{
     QList<QByteArray> joues;
     std::function<void(const QByteArray&)> pendant;  // runs while "playing"
     void jouer(const QByteArray& programme) override
@@ -25,14 +27,15 @@ struct LecteurEnregistreur : Lecteur {
         joues << programme;
         if (pendant) pendant(programme);
         if (!QFile::exists(cheminHote(programme)))
-            throw KErreur(QStringLiteral("Impossible de lire l'enregistrement « %1 » : fichier introuvable.")
-                              .arg(cheminAffiche(programme)));
+            throw KimErreur(QStringLiteral("Impossible de lire l'enregistrement « %1 » : fichier introuvable.")
+                                .arg(cheminAffiche(programme)));
     }
     QByteArray dernier() const { return joues.isEmpty() ? QByteArray() : joues.last(); }
 };
 
 // Draws from a script first, then from a fixed-seed generator.
-struct HasardScripte : Hasard {
+struct HasardScripte : Hasard
+{
     QList<unsigned> suite;
     std::mt19937 gen{12345};
     unsigned tirer(unsigned n) override
@@ -48,7 +51,8 @@ struct HasardScripte : Hasard {
 
 // A content folder: every lesson record of category c is "c<c>r<n>", with a
 // picture in both scripts, the decorations, and a recording for every name.
-class Contenu {
+class Contenu
+{
 public:
     Contenu()
     {
@@ -57,12 +61,14 @@ public:
         d.mkpath(QStringLiteral("images/anglaise"));
         d.mkpath(QStringLiteral("images/manuelle"));
         d.mkpath(QStringLiteral("sons"));
-        for (const char* f : {"imgfond256.bmp", "imgfond16m.bmp", "bruitag1.gif", "bruitag2.gif", "letang.gif", "letman.gif"})
+        for (const char* f :
+             {"imgfond256.bmp", "imgfond16m.bmp", "bruitag1.gif", "bruitag2.gif", "letang.gif", "letman.gif"})
             image(QStringLiteral("donnees/") + QLatin1String(f), 10, 10);
         for (int n = 1; n <= 26; ++n) image(QStringLiteral("donnees/%1trans.gif").arg(n), 40 + n, 50);
         for (int c = 0; c <= 5; ++c) {
             QList<QByteArray> recs;
-            for (int n = 0; n < (c == 5 ? 50 : 100); ++n) recs << QByteArray("c") + QByteArray::number(c) + "r" + QByteArray::number(n);
+            for (int n = 0; n < (c == 5 ? 50 : 100); ++n)
+                recs << QByteArray("c") + QByteArray::number(c) + "r" + QByteArray::number(n);
             lecon(c, recs);
         }
         QList<QByteArray> phrases;
@@ -79,7 +85,8 @@ public:
         for (const QByteArray& r : recs) {
             QByteArray nom = (categorie == 4 && r == "eau") ? QByteArray("eau2") : r;
             for (const char* s : {"anglaise", "manuelle"})
-                image(QStringLiteral("images/%1/%2.bmp").arg(QLatin1String(s), depuisCp1252(nom)), categorie == 3 || categorie == 4 ? 154 : 104, 54);
+                image(QStringLiteral("images/%1/%2.bmp").arg(QLatin1String(s), depuisCp1252(nom)),
+                      categorie == 3 || categorie == 4 ? 154 : 104, 54);
         }
     }
     void ecrireRecords(const QString& relatif, const QList<QByteArray>& recs, int taille)
@@ -111,14 +118,18 @@ public:
     }
     void supprimer(const QString& relatif) { QFile::remove(m_dir.filePath(relatif)); }
     // The recordings exist only where a test says so; the recording player checks.
-    void son(const QByteArray& nom) { ecrire(QStringLiteral("sons/") + depuisCp1252(nom) + QStringLiteral(".mp3"), "x"); }
+    void son(const QByteArray& nom)
+    {
+        ecrire(QStringLiteral("sons/") + depuisCp1252(nom) + QStringLiteral(".mp3"), "x");
+    }
 
 private:
     QTemporaryDir m_dir;
 };
 
 // Runs a test inside a content folder, with the error box replaced by a list.
-struct Banc {
+struct Banc
+{
     Contenu contenu;
     LecteurEnregistreur lecteur;
     HasardScripte hasard;
@@ -131,8 +142,8 @@ struct Banc {
     {
         QDir::setCurrent(contenu.chemin());
         ancienRapporteur = installerRapporteur([this](const QString& m) { erreurs << m; });
-        for (const char* s : {"manege", "eleve", "choiexe", "clique", "choisim", "ocbien", "super", "genial", "cjuste", "faux",
-                              "trompe", "passa", "recomm", "finexe", "tbien", "cbien", "faute", "fin"})
+        for (const char* s : {"manege", "eleve", "choiexe", "clique", "choisim", "ocbien", "super", "genial", "cjuste",
+                              "faux", "trompe", "passa", "recomm", "finexe", "tbien", "cbien", "faute", "fin"})
             contenu.son(s);
         for (int k = 0; k < 7; ++k) contenu.son("click" + QByteArray::number(k));
         for (int c = 0; c <= 5; ++c)

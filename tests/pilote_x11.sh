@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash disable=SC2034,SC2154
 # Sourced by the tests that drive the real program from outside, on a virtual
 # screen: start it, find its window, click, look at the screen and listen to what

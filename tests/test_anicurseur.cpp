@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated pointers: the builder's three files, the reader on damaged and
 // unusual files, and the player as the application's pointer.
 #include <QApplication>
@@ -149,7 +150,8 @@ QImage pointeurActuel()
 
 }  // namespace
 
-class TestAniCurseur : public QObject {
+class TestAniCurseur : public QObject
+{
     Q_OBJECT
 private slots:
     void fichiersDuConstructeur();
@@ -271,8 +273,8 @@ void TestAniCurseur::valideLu()
 
     // A name list with an odd-sized, padded entry is skipped.
     QByteArray info = "INFO" + morceau("INAM", "abc");
-    const auto d = lireAni(riff(morceau("LIST", info) + morceau("anih", anih(1, 1)) +
-                                morceau("LIST", fram({cur(dib(24))}))));
+    const auto d =
+        lireAni(riff(morceau("LIST", info) + morceau("anih", anih(1, 1)) + morceau("LIST", fram({cur(dib(24))}))));
     QVERIFY(d);
 
     // A PNG-compressed frame.
@@ -370,7 +372,8 @@ void TestAniCurseur::endommages_data()
         c = image4;
         c[2] = 3;
         QTest::newRow("ni icône ni curseur") << avec(anih(1, 1), {}, {}, fram({c}));
-        QTest::newRow("PNG tronqué") << avec(anih(1, 1), {}, {}, fram({cur(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))}));
+        QTest::newRow("PNG tronqué") << avec(anih(1, 1), {}, {},
+                                             fram({cur(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))}));
     }
 }
 
@@ -384,8 +387,7 @@ void TestAniCurseur::toutPrefixeRefuse()
 {
     const QByteArray bon = aniValide();
     QVERIFY(lireAni(bon));
-    for (qsizetype n = 0; n < bon.size(); ++n)
-        QVERIFY2(!lireAni(bon.left(n)), qPrintable(QString::number(n)));
+    for (qsizetype n = 0; n < bon.size(); ++n) QVERIFY2(!lireAni(bon.left(n)), qPrintable(QString::number(n)));
 }
 
 void TestAniCurseur::lecteur()

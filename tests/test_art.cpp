@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The content builder's "art" subcommand: the pictures of the main board have
 // the sizes, frame counts and timings the layout relies on, transparent
 // surroundings, and the background comes in 24-bit and 8-bit BMP.
@@ -32,7 +33,8 @@ int bitsParPixel(const QString& chemin)
 
 }  // namespace
 
-class TestArt : public QObject {
+class TestArt : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir dossier;
@@ -121,11 +123,13 @@ private slots:
     void deterministe()
     {
         QTemporaryDir autre;
-        QVERIFY(lancer({QStringLiteral("art"), autre.filePath(QStringLiteral("d")), autre.filePath(QStringLiteral("r"))}));
+        QVERIFY(
+            lancer({QStringLiteral("art"), autre.filePath(QStringLiteral("d")), autre.filePath(QStringLiteral("r"))}));
         for (const QString& nom : {QStringLiteral("r/elev5.gif"), QStringLiteral("r/livre.gif"),
                                    QStringLiteral("d/donnees/imgfond256.bmp")}) {
-            QFile a(autre.filePath(nom)), b(dossier.filePath(nom.startsWith(u'r') ? QStringLiteral("res") + nom.mid(1)
-                                                                                    : QStringLiteral("data") + nom.mid(1)));
+            QFile a(autre.filePath(nom)),
+                b(dossier.filePath(nom.startsWith(u'r') ? QStringLiteral("res") + nom.mid(1)
+                                                        : QStringLiteral("data") + nom.mid(1)));
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QVERIFY2(a.readAll() == b.readAll(), qPrintable(nom));
         }

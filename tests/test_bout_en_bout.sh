@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual screen, driven only from outside like a child
 # would: the pupils after the welcome tune, a whole exercise answered with right
 # and wrong clicks and its marks, the wide pictures of the word categories, the

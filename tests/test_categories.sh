@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One whole exercise of each of the six categories, played on the real program
 # with real clicks on a virtual screen. For every item the three answer pictures
 # are found on the screen, at the category's place and width, and recognised

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built content folder is complete: every record, picture, recording and
 # decoration the program can ask for is there and decodes.
 set -e

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Damaged content: a lesson file cut short, pictures that are not pictures, an
 # empty recording, a missing picture folder. Each copy of the content is broken
 # in one way and the real program is driven to where it meets the damage: an

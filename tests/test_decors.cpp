@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decorations drawn by "kimbalo-data decors": the sizes and depths the windows
 // count on, the hand-written BMP files read back the right way round, and the
 // names of the dancing pictures.
@@ -35,7 +36,8 @@ double plusClair(const QImage& img, const QRect& r)
 
 }  // namespace
 
-class TestDecors : public QObject {
+class TestDecors : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir m_dossier;
@@ -88,8 +90,7 @@ private slots:
         QTest::newRow("present") << "present.bmp" << QSize(410, 362)
                                  << QList<QRect>{QRect(112, 104, 210, 77), QRect(128, 176, 144, 35)};
         QTest::newRow("apropos") << "apropos.bmp" << QSize(200, 200)
-                                 << QList<QRect>{QRect(56, 24, 84, 26), QRect(56, 64, 83, 23),
-                                                 QRect(16, 104, 177, 23)};
+                                 << QList<QRect>{QRect(56, 24, 84, 26), QRect(56, 64, 83, 23), QRect(16, 104, 177, 23)};
     }
     void fenetres()
     {
@@ -178,7 +179,8 @@ private slots:
         // come out of hash tables, whose order varies between runs by default).
         QTemporaryDir t;
         QProcess p;
-        p.start(outil, {QStringLiteral("decors"), t.filePath(QStringLiteral("data")), t.filePath(QStringLiteral("res"))});
+        p.start(outil,
+                {QStringLiteral("decors"), t.filePath(QStringLiteral("data")), t.filePath(QStringLiteral("res"))});
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 0);
         for (const QString& sous : {QStringLiteral("res"), QStringLiteral("data/donnees")}) {

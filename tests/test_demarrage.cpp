@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the screen test, the background by colour depth, the first idle pass
 // with the welcome sound, the reveal tick, the stored layout, the error box.
 #include "commun.h"
@@ -10,7 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-class TestDemarrage : public QObject {
+class TestDemarrage : public QObject
+{
     Q_OBJECT
 private slots:
     void ecran_data()
@@ -83,8 +85,8 @@ private slots:
         QVERIFY(!w.Timer1->enabled());
         QVERIFY(w.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
         QVERIFY(w.isVisible());
-        for (QWidget* c : std::initializer_list<QWidget*>{w.Label1, w.drap, w.perrot, w.imgbruit, w.imglet, w.elev0, w.elev1,
-                                                         w.elev2, w.elev3, w.elev4, w.elev5})
+        for (QWidget* c : std::initializer_list<QWidget*>{w.Label1, w.drap, w.perrot, w.imgbruit, w.imglet, w.elev0,
+                                                          w.elev1, w.elev2, w.elev3, w.elev4, w.elev5})
             QVERIFY(c->isVisible());
         QCOMPARE(w.Label1->caption(), QStringLiteral("Clique sur une élève"));
         QCOMPARE(w.Label1->x(), (792 - w.Label1->width()) / 2);
@@ -131,10 +133,11 @@ private slots:
         QFETCH(QRect, boite);
         Banc b;
         Tprincipale& w = b.creer();
-        const QMap<QString, QWidget*> controles{
-            {"imgfond", w.imgfond}, {"drap", w.drap}, {"perrot", w.perrot}, {"elev0", w.elev0}, {"elev5", w.elev5},
-            {"mo1", w.mo1}, {"mo3", w.mo3}, {"n1", w.n1}, {"n10", w.n10}, {"imgbruit", w.imgbruit},
-            {"imglet", w.imglet}, {"exe1", w.exe1}, {"exe10", w.exe10}, {"exe6", w.exe6}};
+        const QMap<QString, QWidget*> controles{{"imgfond", w.imgfond},   {"drap", w.drap},     {"perrot", w.perrot},
+                                                {"elev0", w.elev0},       {"elev5", w.elev5},   {"mo1", w.mo1},
+                                                {"mo3", w.mo3},           {"n1", w.n1},         {"n10", w.n10},
+                                                {"imgbruit", w.imgbruit}, {"imglet", w.imglet}, {"exe1", w.exe1},
+                                                {"exe10", w.exe10},       {"exe6", w.exe6}};
         QWidget* c = controles.value(nom);
         QCOMPARE(c->pos(), boite.topLeft());
         if (boite.width() > 0) QCOMPARE(c->size(), boite.size());
@@ -147,8 +150,8 @@ private slots:
     {
         Banc b;
         Tprincipale& w = b.creer();
-        const QList<QWidget*> ordre = {w.imgfond, w.Label1, w.drap, w.mo1, w.livre, w.n1, w.exe1, w.elev2,
-                                       w.choix, w.fleche, w.elev0, w.Label2, w.imgbruit, w.Lettre};
+        const QList<QWidget*> ordre = {w.imgfond, w.Label1, w.drap,   w.mo1,   w.livre,  w.n1,       w.exe1,
+                                       w.elev2,   w.choix,  w.fleche, w.elev0, w.Label2, w.imgbruit, w.Lettre};
         const QObjectList enfants = w.children();
         for (int k = 1; k < ordre.size(); ++k)
             QVERIFY2(enfants.indexOf(ordre[k - 1]) < enfants.indexOf(ordre[k]), qPrintable(QString::number(k)));
@@ -189,7 +192,7 @@ private slots:
     void tic_retenu_pendant_un_handler()
     {
         int tics = 0;
-        KTimer t(nullptr, 20, [&] { ++tics; });
+        KimTimer t(nullptr, 20, [&] { ++tics; });
         t.setEnabled(true);
         garde([&] {
             QTest::qWait(120);  // the loop turns, as during a sound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens: after each move, which controls are visible and what was said last.
 #include "commun.h"
 
@@ -6,9 +7,10 @@
 namespace {
 QMap<QString, QWidget*> controles(Tprincipale& w)
 {
-    QMap<QString, QWidget*> m{{"Label1", w.Label1}, {"drap", w.drap}, {"perrot", w.perrot}, {"imgbruit", w.imgbruit},
+    QMap<QString, QWidget*> m{{"Label1", w.Label1}, {"drap", w.drap},   {"perrot", w.perrot}, {"imgbruit", w.imgbruit},
                               {"imglet", w.imglet}, {"choix", w.choix}, {"fleche", w.fleche}, {"mo1", w.mo1},
-                              {"mo2", w.mo2}, {"mo3", w.mo3}, {"Label2", w.Label2}, {"livre", w.livre}, {"stop", w.stop}};
+                              {"mo2", w.mo2},       {"mo3", w.mo3},     {"Label2", w.Label2}, {"livre", w.livre},
+                              {"stop", w.stop}};
     for (int k = 0; k < 6; ++k) m.insert(QStringLiteral("elev%1").arg(k), w.eleves()[size_t(k)]);
     for (int k = 0; k < 10; ++k) m.insert(QStringLiteral("exe%1").arg(k + 1), w.exercices()[size_t(k)]);
     for (int k = 0; k < 10; ++k) m.insert(QStringLiteral("n%1").arg(k + 1), w.notes()[size_t(k)]);
@@ -44,7 +46,8 @@ QStringList ecran(const QString& quoi)
 }
 }
 
-class TestEcrans : public QObject {
+class TestEcrans : public QObject
+{
     Q_OBJECT
 private slots:
     void parcours_data()
@@ -58,18 +61,25 @@ private slots:
         QTest::newRow("perroquet sur les élèves") << QStringList{"perrot"} << "eleves" << QByteArray("eleve") << eleve;
         QTest::newRow("élève 3") << QStringList{"elev3"} << "choix3" << QByteArray("choiexe") << exo;
         QTest::newRow("élève 5") << QStringList{"elev5"} << "choix5" << QByteArray("choiexe") << exo;
-        QTest::newRow("perroquet sur le choix") << QStringList{"elev2", "perrot"} << "choix2" << QByteArray("choiexe") << exo;
+        QTest::newRow("perroquet sur le choix")
+            << QStringList{"elev2", "perrot"} << "choix2" << QByteArray("choiexe") << exo;
         QTest::newRow("flèche") << QStringList{"elev2", "fleche"} << "eleves" << QByteArray("eleve") << eleve;
         QTest::newRow("drapeau des élèves") << QStringList{"drap"} << "pause" << QByteArray("fin") << eleve;
-        QTest::newRow("livre vers les élèves") << QStringList{"drap", "livre"} << "eleves" << QByteArray("eleve") << eleve;
+        QTest::newRow("livre vers les élèves")
+            << QStringList{"drap", "livre"} << "eleves" << QByteArray("eleve") << eleve;
         QTest::newRow("drapeau du choix") << QStringList{"elev4", "drap"} << "pause" << QByteArray("fin") << exo;
-        QTest::newRow("livre vers le choix") << QStringList{"elev4", "drap", "livre"} << "choix4" << QByteArray("choiexe") << exo;
+        QTest::newRow("livre vers le choix")
+            << QStringList{"elev4", "drap", "livre"} << "choix4" << QByteArray("choiexe") << exo;
         QTest::newRow("exercice") << QStringList{"elev1", "exe3"} << "exercice1" << QByteArray("c1r2?") << exo;
         QTest::newRow("exercice de phrases") << QStringList{"elev5", "exe2"} << "exercice5" << QByteArray("p") << exo;
-        QTest::newRow("perroquet à l'exercice") << QStringList{"elev1", "exe3", "perrot"} << "exercice1" << QByteArray("c1r2?") << exo;
-        QTest::newRow("drapeau de l'exercice") << QStringList{"elev5", "exe2", "drap"} << "pause" << QByteArray("fin") << exo;
-        QTest::newRow("livre après l'exercice") << QStringList{"elev5", "exe2", "drap", "livre"} << "choix5" << QByteArray("choiexe") << exo;
-        QTest::newRow("flèche après une pause") << QStringList{"elev0", "exe1", "drap", "livre", "fleche"} << "eleves" << QByteArray("eleve") << eleve;
+        QTest::newRow("perroquet à l'exercice")
+            << QStringList{"elev1", "exe3", "perrot"} << "exercice1" << QByteArray("c1r2?") << exo;
+        QTest::newRow("drapeau de l'exercice")
+            << QStringList{"elev5", "exe2", "drap"} << "pause" << QByteArray("fin") << exo;
+        QTest::newRow("livre après l'exercice")
+            << QStringList{"elev5", "exe2", "drap", "livre"} << "choix5" << QByteArray("choiexe") << exo;
+        QTest::newRow("flèche après une pause")
+            << QStringList{"elev0", "exe1", "drap", "livre", "fleche"} << "eleves" << QByteArray("eleve") << eleve;
     }
     void parcours()
     {
@@ -95,7 +105,8 @@ private slots:
             QVERIFY2(dernier.startsWith("sons\\" + son.chopped(1)), dernier.constData());
             QCOMPARE(b.lecteur.joues.at(b.lecteur.joues.size() - 2), QByteArray("sons\\clique.mp3"));
         } else if (son == "p") {
-            QVERIFY2(QRegularExpression("^sons\\\\p\\d\\d\\d\\.mp3$").match(QString::fromLatin1(dernier)).hasMatch(), dernier.constData());
+            QVERIFY2(QRegularExpression("^sons\\\\p\\d\\d\\d\\.mp3$").match(QString::fromLatin1(dernier)).hasMatch(),
+                     dernier.constData());
             QCOMPARE(b.lecteur.joues.at(b.lecteur.joues.size() - 2), QByteArray("sons\\choisim.mp3"));
         } else {
             QCOMPARE(dernier, "sons\\" + son + ".mp3");

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program: layout under a relative prefix, desktop entry and
 # AppStream metadata valid, and the launcher starts the program from its
 # content folder and keeps it running under a virtual display.

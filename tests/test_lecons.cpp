@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson-file builder and the content check, run as the build runs them.
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
@@ -13,7 +14,8 @@ namespace {
 
 const QString k_outil = QStringLiteral(KIMBALO_BUILD "/kimbalo-data");
 
-struct Resultat {
+struct Resultat
+{
     int code;
     QString sortie;  // stdout and stderr together
 };
@@ -26,8 +28,7 @@ Resultat lancer(const QStringList& arguments)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.start(k_outil, arguments);
-    if (!p.waitForFinished(120000))
-        return {-1, QStringLiteral("délai dépassé")};
+    if (!p.waitForFinished(120000)) return {-1, QStringLiteral("délai dépassé")};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
 
@@ -41,10 +42,8 @@ void ecrire(const QString& chemin, const QString& texte)
 // The word of item i (0-based) of exercise e of category c in the sample source.
 QString motExemple(int c, int e, int i)
 {
-    if (c == 3 && e == 4 && i == 6)
-        return QStringLiteral("médicament");  // 10 characters, one of them outside ASCII
-    if (c == 2 && e == 1 && i == 0)
-        return QStringLiteral("c'est");
+    if (c == 3 && e == 4 && i == 6) return QStringLiteral("médicament");  // 10 characters, one of them outside ASCII
+    if (c == 2 && e == 1 && i == 0) return QStringLiteral("c'est");
     return QStringLiteral("m%1%2%3").arg(c).arg(e).arg(i);
 }
 
@@ -53,8 +52,7 @@ int blocProprietaire(int e, int i)
 {
     const quint16 r = enregistrementPhrase(quint16(numeroPhrase(quint16(e), quint16(i), 0) + 1));
     for (int s = 1;; ++s)
-        if (enregistrementPhrase(quint16(s)) == r)
-            return (s - 1) / 5;
+        if (enregistrementPhrase(quint16(s)) == r) return (s - 1) / 5;
 }
 
 // A complete content source, with reused sentence blocks where the recording table has them.
@@ -81,8 +79,7 @@ void ecrireSource(const QString& dossier)
                 continue;
             }
             p += QLatin1Char('\n');
-            for (int v = 0; v < 5; ++v)
-                p += QStringLiteral("Phrase %1 du bloc %2, _____ été.\n").arg(v).arg(b);
+            for (int v = 0; v < 5; ++v) p += QStringLiteral("Phrase %1 du bloc %2, _____ été.\n").arg(v).arg(b);
         }
     }
     ecrire(dossier + QStringLiteral("/phrases.txt"), p);
@@ -98,7 +95,8 @@ void remplacerLigne(const QString& chemin, int ligne, const QString& texte)
     ecrire(chemin, lignes.join(QLatin1Char('\n')));
 }
 
-class TestLecons : public QObject {
+class TestLecons : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -106,8 +104,8 @@ private slots:
     {
         QTemporaryDir tmp;
         ecrireSource(tmp.filePath(QStringLiteral("src")));
-        const Resultat r = lancer({QStringLiteral("lecons"), tmp.filePath(QStringLiteral("src")),
-                                   tmp.filePath(QStringLiteral("data"))});
+        const Resultat r = lancer(
+            {QStringLiteral("lecons"), tmp.filePath(QStringLiteral("src")), tmp.filePath(QStringLiteral("data"))});
         QVERIFY2(r.code == 0, qPrintable(r.sortie));
 
         const QString ancien = QDir::currentPath();
@@ -124,7 +122,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray octets = f.readAll();
         QCOMPARE(octets.size(), 100 * TailleMot);
-        QCOMPARE(octets.mid(numeroMot(4, 6) * TailleMot, TailleMot), QByteArray("\x0am\xe9" "dicament"));
+        QCOMPARE(octets.mid(numeroMot(4, 6) * TailleMot, TailleMot), QByteArray("\x0am\xe9"
+                                                                                "dicament"));
         QCOMPARE(octets.mid(numeroMot(1, 0) * TailleMot, TailleMot), QByteArray("\x04m310\0\0\0\0\0\0", 11));
 
         QCOMPARE(QFileInfo(QStringLiteral("donnees/repere5.lec")).size(), qint64(50 * TailleMot));
@@ -139,13 +138,11 @@ private slots:
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<int>("ligne");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("trop long") << "categorie3.txt" << 4
-                                   << "3 : a, b, c, d, e, f, g, h, i, abcdefghijk";
+        QTest::newRow("trop long") << "categorie3.txt" << 4 << "3 : a, b, c, d, e, f, g, h, i, abcdefghijk";
         QTest::newRow("hors Windows-1252") << "categorie1.txt" << 11 << "10 : a, b, c, d, e, f, g, h, i, αβ";
         QTest::newRow("neuf éléments") << "categorie0.txt" << 2 << "1 : a, b, c, d, e, f, g, h, i";
         QTest::newRow("phrase sans trou") << "phrases.txt" << 3 << "Une phrase sans trou.";
-        QTest::newRow("phrase trop longue") << "phrases.txt" << 3
-                                            << "Une phrase bien trop longue pour tenir, _____.";
+        QTest::newRow("phrase trop longue") << "phrases.txt" << 3 << "Une phrase bien trop longue pour tenir, _____.";
     }
 
     void sourceFautive()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real player, on SDL's disk driver: what it writes to the file is exactly
 // what a sound card would have been given.
 #include "plateforme/erreur.h"
@@ -17,8 +18,7 @@ namespace {
 std::vector<int16_t> ton(double hz, int ms, int frequence)
 {
     std::vector<int16_t> s(size_t(frequence) * ms / 1000);
-    for (size_t i = 0; i < s.size(); ++i)
-        s[i] = int16_t(12000 * std::sin(2 * M_PI * hz * double(i) / frequence));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t(12000 * std::sin(2 * M_PI * hz * double(i) / frequence));
     return s;
 }
 
@@ -38,17 +38,16 @@ qsizetype position(const QByteArray& brut, const std::vector<int16_t>& pcm, qsiz
     const qsizetype m = qsizetype(pcm.size());
     for (qsizetype i = depuis; i + m <= n; ++i) {
         qsizetype k = 0;
-        while (k < m && s[(i + k) * 2] == pcm[size_t(k)] && s[(i + k) * 2 + 1] == pcm[size_t(k)])
-            ++k;
-        if (k == m)
-            return i;
+        while (k < m && s[(i + k) * 2] == pcm[size_t(k)] && s[(i + k) * 2 + 1] == pcm[size_t(k)]) ++k;
+        if (k == m) return i;
     }
     return -1;
 }
 
-} // namespace
+}  // namespace
 
-class TestLecteurSdl : public QObject {
+class TestLecteurSdl : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir m_dossier;
@@ -104,7 +103,7 @@ private slots:
             LecteurSdl lecteur;
             lecteur.jouer("sons\\grave.mp3");
             lecteur.jouer("SONS\\Aigu.mp3");  // found case-blind
-        }  // closing the device flushes the capture
+        }                                     // closing the device flushes the capture
         QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray brut = f.readAll();
@@ -131,7 +130,7 @@ private slots:
         try {
             lecteur.jouer(programme);
             QFAIL("aucune erreur");
-        } catch (const KErreur& e) {
+        } catch (const KimErreur& e) {
             QVERIFY2(e.message().contains(QStringLiteral("« %1 »").arg(QString::fromLatin1(programme))),
                      qPrintable(e.message()));
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exercise engine: distractor rules, the drawing of items and answer
 // pictures, a whole exercise with its marks and closing remark.
 #include "commun.h"
@@ -15,13 +16,11 @@ void pourTout(const std::function<void(quint16 cat, quint16 exe, quint16 t, quin
                     if (v != t) f(cat, exe, t, v);
 }
 
-QColor couleur(const KImage* k)
-{
-    return k->image().toImage().pixelColor(12, 6);
-}
+QColor couleur(const KimImage* k) { return k->image().toImage().pixelColor(12, 6); }
 }
 
-class TestMoteur : public QObject {
+class TestMoteur : public QObject
+{
     Q_OBJECT
 private slots:
     void intrus_proprietes()
@@ -81,14 +80,14 @@ private slots:
         w.dansantes = false;
         Banc::cliquer(w.elev2);
         b.hasard.suite = {
-            4,          // item 4
-            1,          // right answer in mo2
-            1, 6,       // pass refused: slot of the right answer
-            0, 4,       // pass refused: index of the item
-            2, 7,       // first distractor: mo3, record 7
-            0, 4,       // refused: index of the item
-            2, 7,       // refused: slot taken
-            0, 7,       // second distractor: mo1, record 7 again
+            4,     // item 4
+            1,     // right answer in mo2
+            1, 6,  // pass refused: slot of the right answer
+            0, 4,  // pass refused: index of the item
+            2, 7,  // first distractor: mo3, record 7
+            0, 4,  // refused: index of the item
+            2, 7,  // refused: slot taken
+            0, 7,  // second distractor: mo1, record 7 again
         };
         Banc::cliquer(w.exe3);
         QVERIFY(b.hasard.suite.isEmpty());
@@ -155,27 +154,31 @@ private slots:
             // The mark of an item shows only after its praise, the pictures hidden.
             bool marqueCacheePendantLeloge = false;
             b.lecteur.pendant = [&](const QByteArray& s) {
-                if (QList<QByteArray>({"sons\\ocbien.mp3", "sons\\super.mp3", "sons\\genial.mp3", "sons\\cjuste.mp3"}).contains(s))
-                    marqueCacheePendantLeloge = item >= 9 || (w.notes()[size_t(item)]->isHidden() && w.mo1->isVisible());
+                if (QList<QByteArray>({"sons\\ocbien.mp3", "sons\\super.mp3", "sons\\genial.mp3", "sons\\cjuste.mp3"})
+                        .contains(s))
+                    marqueCacheePendantLeloge =
+                        item >= 9 || (w.notes()[size_t(item)]->isHidden() && w.mo1->isVisible());
             };
             b.lecteur.joues.clear();
             Banc::cliquer(w.mots()[w.bonne]);
             b.lecteur.pendant = nullptr;
             QVERIFY(marqueCacheePendantLeloge);
             if (item < 9) {
-                KImage* n = w.notes()[size_t(item)];
+                KimImage* n = w.notes()[size_t(item)];
                 QVERIFY(n->isVisible());
-                const QColor attendue = fautesParItem[item] == 0 ? couleur(w.vert)
-                                        : fautesParItem[item] == 1 ? couleur(w.jaune) : couleur(w.rouge);
+                const QColor attendue = fautesParItem[item] == 0   ? couleur(w.vert)
+                                        : fautesParItem[item] == 1 ? couleur(w.jaune)
+                                                                   : couleur(w.rouge);
                 QCOMPARE(couleur(n), attendue);
             }
         }
         // The closing words, the graded remark, then the pupils.
-        QCOMPARE(b.lecteur.joues.mid(1), (QList<QByteArray>{"sons\\finexe.mp3", "sons\\" + remarque + ".mp3", "sons\\eleve.mp3"}));
+        QCOMPARE(b.lecteur.joues.mid(1),
+                 (QList<QByteArray>{"sons\\finexe.mp3", "sons\\" + remarque + ".mp3", "sons\\eleve.mp3"}));
         QCOMPARE(w.numitem, quint16(11));
         QVERIFY(w.n10->isHidden());
-        for (KImage* n : w.notes()) QVERIFY(n->isHidden());
-        for (KImage* e : w.eleves()) QVERIFY(e->isVisible());
+        for (KimImage* n : w.notes()) QVERIFY(n->isHidden());
+        for (KimImage* e : w.eleves()) QVERIFY(e->isVisible());
         QVERIFY(w.mo1->isHidden() && w.mo2->isHidden() && w.mo3->isHidden());
         QCOMPARE(w.Label1->caption(), QStringLiteral("Clique sur une élève"));
         QVERIFY(w.Label1->isVisible());
@@ -219,7 +222,8 @@ private slots:
         QVERIFY(w.Label2->isVisible());
         QCOMPARE(w.Label2->x(), (792 - w.Label2->width()) / 2);
         QCOMPARE(w.Label2->y(), 299);
-        QCOMPARE(b.lecteur.joues.mid(b.lecteur.joues.size() - 2), (QList<QByteArray>{"sons\\choisim.mp3", "sons\\p016.mp3"}));
+        QCOMPARE(b.lecteur.joues.mid(b.lecteur.joues.size() - 2),
+                 (QList<QByteArray>{"sons\\choisim.mp3", "sons\\p016.mp3"}));
     }
 
     // A picture that cannot be loaded: the earlier slots keep their new pictures,

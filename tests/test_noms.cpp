@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program paths, lesson records and the naming rules of pictures and recordings.
 #include "commun.h"
 
 #include "engine/noms.h"
 
-class TestNoms : public QObject {
+class TestNoms : public QObject
+{
     Q_OBJECT
 private slots:
     void cp1252_aller_retour()
@@ -31,9 +33,16 @@ private slots:
         QTest::newRow("exact") << QByteArray("donnees\\imgfond256.bmp") << "donnees/imgfond256.bmp";
         QTest::newRow("casse du fichier") << QByteArray("donnees\\IMGFOND256.BMP") << "donnees/imgfond256.bmp";
         QTest::newRow("casse du dossier") << QByteArray("DONNEES\\imgfond256.bmp") << "donnees/imgfond256.bmp";
-        QTest::newRow("accent cp1252") << QByteArray("images\\anglaise\\\xE9""cole.bmp") << "images/anglaise/école.bmp";
-        QTest::newRow("accent et casse") << QByteArray("images\\anglaise\\\xC9""COLE.bmp") << "images/anglaise/école.bmp";
-        QTest::newRow("oe et apostrophe") << QByteArray("sons\\c\x92""est \x9C""uf.mp3") << "sons/c’est œuf.mp3";
+        QTest::newRow("accent cp1252") << QByteArray("images\\anglaise\\\xE9"
+                                                     "cole.bmp")
+                                       << "images/anglaise/école.bmp";
+        QTest::newRow("accent et casse") << QByteArray("images\\anglaise\\\xC9"
+                                                       "COLE.bmp")
+                                         << "images/anglaise/école.bmp";
+        QTest::newRow("oe et apostrophe") << QByteArray("sons\\c\x92"
+                                                        "est \x9C"
+                                                        "uf.mp3")
+                                          << "sons/c’est œuf.mp3";
         QTest::newRow("majuscule vers minuscule") << QByteArray("sons\\A.mp3") << "sons/a.mp3";
         QTest::newRow("absent") << QByteArray("sons\\nulle.mp3") << "";
     }
@@ -46,7 +55,8 @@ private slots:
         QDir(dir.path()).mkpath("donnees");
         QDir(dir.path()).mkpath("images/anglaise");
         QDir(dir.path()).mkpath("sons");
-        for (const char* f : {"donnees/imgfond256.bmp", "images/anglaise/école.bmp", "sons/c’est œuf.mp3", "sons/a.mp3"}) {
+        for (const char* f :
+             {"donnees/imgfond256.bmp", "images/anglaise/école.bmp", "sons/c’est œuf.mp3", "sons/a.mp3"}) {
             QFile x(dir.filePath(QString::fromUtf8(f)));
             QVERIFY(x.open(QIODevice::WriteOnly));
         }
@@ -116,8 +126,10 @@ private slots:
         QTest::newRow("majuA") << QByteArray("majuA") << QByteArray("sons\\A.mp3") << QByteArray("sons\\majuA.mp3");
         QTest::newRow("Minua") << QByteArray("Minua") << QByteArray("sons\\Minua.mp3") << QByteArray("sons\\Minua.mp3");
         QTest::newRow("min") << QByteArray("min") << QByteArray("sons\\min.mp3") << QByteArray("sons\\min.mp3");
-        QTest::newRow("minu seul") << QByteArray("minu") << QByteArray("sons\\minu.mp3") << QByteArray("sons\\minu.mp3");
-        QTest::newRow("minuscule") << QByteArray("minuscule") << QByteArray("sons\\s.mp3") << QByteArray("sons\\minuscule.mp3");
+        QTest::newRow("minu seul") << QByteArray("minu") << QByteArray("sons\\minu.mp3")
+                                   << QByteArray("sons\\minu.mp3");
+        QTest::newRow("minuscule") << QByteArray("minuscule") << QByteArray("sons\\s.mp3")
+                                   << QByteArray("sons\\minuscule.mp3");
         QTest::newRow("eau") << QByteArray("eau") << QByteArray("sons\\eau.mp3") << QByteArray("sons\\eau.mp3");
         QTest::newRow("p007") << nomSonPhrase(7) << QByteArray("sons\\p007.mp3") << QByteArray("sons\\p007.mp3");
         QTest::newRow("p100") << nomSonPhrase(100) << QByteArray("sons\\p100.mp3") << QByteArray("sons\\p100.mp3");
@@ -141,8 +153,11 @@ private slots:
         QTest::newRow("eau cat 1") << QByteArray("eau") << false << 1 << QByteArray("images\\anglaise\\eau.bmp");
         QTest::newRow("Eau cat 4") << QByteArray("Eau") << false << 4 << QByteArray("images\\anglaise\\Eau.bmp");
         QTest::newRow("eaux cat 4") << QByteArray("eaux") << false << 4 << QByteArray("images\\anglaise\\eaux.bmp");
-        QTest::newRow("10 lettres manuelle") << QByteArray("m\xE9""dicament") << true << 4
-                                             << QByteArray("images\\manuelle\\m\xE9""dicament.bmp");
+        QTest::newRow("10 lettres manuelle") << QByteArray("m\xE9"
+                                                           "dicament")
+                                             << true << 4
+                                             << QByteArray("images\\manuelle\\m\xE9"
+                                                           "dicament.bmp");
         QTest::newRow("minua") << QByteArray("minua") << true << 0 << QByteArray("images\\manuelle\\minua.bmp");
     }
     void noms_images()
@@ -193,7 +208,7 @@ private slots:
         QString message;
         try {
             lireEnregistrement("donnees\\repere3.lec", TailleMot, quint32(numero));
-        } catch (const KErreur& e) {
+        } catch (const KimErreur& e) {
             message = e.message();
         }
         QDir::setCurrent(ancien);
@@ -207,7 +222,9 @@ private slots:
         QTest::addColumn<QByteArray>("nom");
         QTest::addColumn<bool>("sur");
         QTest::newRow("mot") << QByteArray("c'est") << true;
-        QTest::newRow("accent") << QByteArray("\xE9""t\xE9") << true;
+        QTest::newRow("accent") << QByteArray("\xE9"
+                                              "t\xE9")
+                                << true;
         QTest::newRow("barre") << QByteArray("..\\..\\x") << false;
         QTest::newRow("oblique") << QByteArray("a/b") << false;
         QTest::newRow("point point") << QByteArray("..") << false;

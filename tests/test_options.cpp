@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three options: their pictures, check marks and effects.
 #include "commun.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 
-class TestOptions : public QObject {
+class TestOptions : public QObject
+{
     Q_OBJECT
 private slots:
     void bascules_data()
@@ -24,14 +26,12 @@ private slots:
         Tprincipale& w = b.eleves();
         const bool son = option == "bruitage";
         bool& drapeau = son ? w.bruitage : w.manuelle;
-        KImage* img = son ? w.imgbruit : w.imglet;
+        KimImage* img = son ? w.imgbruit : w.imglet;
         QAction* action = son ? w.Avecsonslorsdesclicks1 : w.Affichageencrituremanuelle1;
         const QString avant = img->source();
         auto basculer = [&] {
-            if (parMenu)
-                action->trigger();
-            else
-                Banc::cliquer(img);
+            if (parMenu) action->trigger();
+            else Banc::cliquer(img);
         };
         basculer();
         QVERIFY(drapeau);
@@ -77,7 +77,7 @@ private slots:
         Banc::cliquer(w.imglet);
         QCOMPARE((QStringList{w.mo1->source(), w.mo2->source(), w.mo3->source()}), avant);
         Banc::cliquer(w.mots()[w.bonne]);
-        for (KImage* m : w.mots()) QVERIFY(m->source().startsWith(QStringLiteral("images\\manuelle\\")));
+        for (KimImage* m : w.mots()) QVERIFY(m->source().startsWith(QStringLiteral("images\\manuelle\\")));
     }
 
     // The menu opens on a right click anywhere, also on a control.

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program says: the prompts of each kind, the click sounds, the dancing
 // letter that goes with a prompt, and a recording that fails.
 #include "commun.h"
 
-class TestPrompts : public QObject {
+class TestPrompts : public QObject
+{
     Q_OBJECT
 private slots:
     void attribson_data()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every syllable of content/categorie1.txt, after content/prononciation.txt, must
 # come out of espeak-ng's French voice as the sound a French reader gives it
 # (listed below in espeak-ng's phoneme names, stress marks left out). A syllable

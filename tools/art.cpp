@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kimbalo-data art DONNEES RES: draws the pictures of the main board, those
 // compiled into the program (pupils, flag, parrot, book, stop sign, arrow) into
 // RES, and the board's background in both colour depths into DONNEES/donnees.
@@ -13,14 +14,12 @@ namespace {
 
 void dossier(const QString& chemin)
 {
-    if (!QDir().mkpath(chemin))
-        throw KErreur(QStringLiteral("%1 : création du dossier impossible").arg(chemin));
+    if (!QDir().mkpath(chemin)) throw KimErreur(QStringLiteral("%1 : création du dossier impossible").arg(chemin));
 }
 
 void bmp(const QImage& image, const QString& chemin)
 {
-    if (!image.save(chemin, "BMP"))
-        throw KErreur(QStringLiteral("%1 : écriture de l'image impossible").arg(chemin));
+    if (!image.save(chemin, "BMP")) throw KimErreur(QStringLiteral("%1 : écriture de l'image impossible").arg(chemin));
 }
 
 int art(const QStringList& arguments)
@@ -37,8 +36,7 @@ int art(const QStringList& arguments)
     dossier(donnees);
     dossier(res);
 
-    for (int k = 0; k < 6; ++k)
-        ecrireGif(res + QStringLiteral("/elev%1.gif").arg(k), {{art::eleve(k), 0}});
+    for (int k = 0; k < 6; ++k) ecrireGif(res + QStringLiteral("/elev%1.gif").arg(k), {{art::eleve(k), 0}});
     ecrireGif(res + QStringLiteral("/drap.gif"), {{art::drapeau(), 0}});
     ecrireGif(res + QStringLiteral("/perrot.gif"), {{art::perroquet(), 0}});
     ecrireGif(res + QStringLiteral("/livre.gif"), art::livre());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's buttons: the finish flag, the parrot, the book of the pause screen,
 // the stop sign and the back arrow.
 #include "art_outils.h"
@@ -268,7 +269,8 @@ QList<ImageGif> livre()
             p.drawPath(feuille(dos + (bord - dos) * 1.08 + (endroit ? 3 : -3), -2));
             const QPainterPath f = feuille(bord, leve);
             QLinearGradient g(bord, 0, dos, 0);
-            const QColor teinte = papier.darker(100 + int(18 * std::abs(std::cos(theta)) * 0 + 14 * std::sin(theta) * (endroit ? 0.4 : 1)));
+            const QColor teinte = papier.darker(
+                100 + int(18 * std::abs(std::cos(theta)) * 0 + 14 * std::sin(theta) * (endroit ? 0.4 : 1)));
             g.setColorAt(0, teinte.lighter(104));
             g.setColorAt(1, teinte.darker(112));
             p.setPen(QPen(trait(), 1.2));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six pupils: a girl writing at a small green board that names her category.
 #include "art_outils.h"
 
@@ -9,28 +10,53 @@ namespace {
 
 enum Coiffure { Couettes, Queue, Macarons, Carre, Longs, Tresses };
 
-struct Fille {
+struct Fille
+{
     QList<QStringList> mots;  // the board's lines, in one or more layouts
     Coiffure coiffure;
     QColor cheveux, peau, robe, accent;
 };
 
-const Fille &fille(int k)
+const Fille& fille(int k)
 {
     static const Fille filles[6] = {
-        {{{QStringLiteral("Lettres")}}, Couettes, QColor(122, 72, 40), QColor(255, 218, 186), QColor(232, 72, 72),
+        {{{QStringLiteral("Lettres")}},
+         Couettes,
+         QColor(122, 72, 40),
+         QColor(255, 218, 186),
+         QColor(232, 72, 72),
          QColor(255, 208, 60)},
-        {{{QStringLiteral("Syllabes")}}, Queue, QColor(246, 200, 92), QColor(255, 226, 204), QColor(70, 142, 232),
+        {{{QStringLiteral("Syllabes")}},
+         Queue,
+         QColor(246, 200, 92),
+         QColor(255, 226, 204),
+         QColor(70, 142, 232),
          QColor(255, 118, 170)},
-        {{{QStringLiteral("Petits"), QStringLiteral("mots")}}, Macarons, QColor(52, 40, 40), QColor(150, 96, 62),
-         QColor(255, 202, 52), QColor(70, 196, 230)},
-        {{{QStringLiteral("Mots 1")}}, Carre, QColor(222, 112, 42), QColor(255, 228, 208), QColor(164, 104, 214),
+        {{{QStringLiteral("Petits"), QStringLiteral("mots")}},
+         Macarons,
+         QColor(52, 40, 40),
+         QColor(150, 96, 62),
+         QColor(255, 202, 52),
+         QColor(70, 196, 230)},
+        {{{QStringLiteral("Mots 1")}},
+         Carre,
+         QColor(222, 112, 42),
+         QColor(255, 228, 208),
+         QColor(164, 104, 214),
          QColor(120, 204, 90)},
-        {{{QStringLiteral("Mots 2")}}, Longs, QColor(84, 52, 36), QColor(226, 172, 122), QColor(250, 122, 172),
+        {{{QStringLiteral("Mots 2")}},
+         Longs,
+         QColor(84, 52, 36),
+         QColor(226, 172, 122),
+         QColor(250, 122, 172),
          QColor(255, 152, 52)},
         {{{QStringLiteral("Phrases"), QStringLiteral("à"), QStringLiteral("compléter")},
-          {QStringLiteral("Phrases à"), QStringLiteral("compléter")}}, Tresses,
-         QColor(164, 98, 52), QColor(240, 192, 152), QColor(40, 182, 170), QColor(236, 72, 92)},
+          {QStringLiteral("Phrases à"), QStringLiteral("compléter")}},
+         Tresses,
+         QColor(164, 98, 52),
+         QColor(240, 192, 152),
+         QColor(40, 182, 170),
+         QColor(236, 72, 92)},
     };
     return filles[k];
 }

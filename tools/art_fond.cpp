@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background of the main board: a sunny classroom wall with an alphabet
 // frieze, kept pale and quiet in the middle where the navy texts and the answer
 // pictures go, a wainscot and a wooden floor for the pupils to stand on.
@@ -14,7 +15,7 @@ const int L = 792, H = 573;
 const double plinthe = 404;  // top of the wainscot rail
 const double sol = 492;      // the floor starts here
 
-const QColor couleurs[6] = {QColor(250, 120, 120), QColor(255, 178, 80), QColor(250, 214, 80),
+const QColor couleurs[6] = {QColor(250, 120, 120), QColor(255, 178, 80),  QColor(250, 214, 80),
                             QColor(130, 206, 110), QColor(110, 176, 240), QColor(186, 140, 226)};
 
 void mur(QPainter& p)

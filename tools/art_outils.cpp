@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "art_outils.h"
 
 #include "plateforme/erreur.h"
@@ -29,8 +30,7 @@ QImage nette(const QImage& image)
     QImage img = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < img.height(); ++y) {
         QRgb* l = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            l[x] = qAlpha(l[x]) >= 128 ? (l[x] | 0xFF000000u) : 0u;
+        for (int x = 0; x < img.width(); ++x) l[x] = qAlpha(l[x]) >= 128 ? (l[x] | 0xFF000000u) : 0u;
     }
     return img;
 }
@@ -54,10 +54,8 @@ void ombrer(QPainter& p, const QPainterPath& forme, const QColor& base)
 void remplir(QPainter& p, const QPainterPath& forme, const QColor& base, double epaisseur)
 {
     p.setBrush(degrade(forme.boundingRect(), base));
-    if (epaisseur > 0)
-        p.setPen(QPen(trait(), epaisseur, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    else
-        p.setPen(Qt::NoPen);
+    if (epaisseur > 0) p.setPen(QPen(trait(), epaisseur, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    else p.setPen(Qt::NoPen);
     p.drawPath(forme);
 }
 
@@ -92,11 +90,11 @@ void emoji(QPainter& p, const QString& texte, const QRectF& boite, double contou
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
     if (x1 < 0)
-        throw KErreur(QStringLiteral("police « Noto Color Emoji » introuvable : paquet fonts-noto-color-emoji"));
+        throw KimErreur(QStringLiteral("police « Noto Color Emoji » introuvable : paquet fonts-noto-color-emoji"));
     QImage dessin = grand.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     if (miroir) dessin = dessin.mirrored(true, false);
-    const double e = std::min((boite.width() - 2 * contour) / dessin.width(),
-                              (boite.height() - 2 * contour) / dessin.height());
+    const double e =
+        std::min((boite.width() - 2 * contour) / dessin.width(), (boite.height() - 2 * contour) / dessin.height());
     const QSizeF taille(dessin.width() * e, dessin.height() * e);
     const QRectF cible(boite.center().x() - taille.width() / 2, boite.bottom() - contour - taille.height(),
                        taille.width(), taille.height());
@@ -132,7 +130,8 @@ int tailleAjustee(QFont police, const QStringList& lignes, const QSizeF& boite, 
 
 namespace {
 
-struct Boite {
+struct Boite
+{
     std::vector<std::pair<QRgb, long>> couleurs;
     long poids = 0;
     int etendue(int canal) const
@@ -170,9 +169,8 @@ std::vector<QRgb> coupeMediane(const QImage& img, size_t nombre)
         if (meilleure < 0) break;
         Boite& b = boites[size_t(meilleure)];
         const int dec = 16 - 8 * canal;
-        std::stable_sort(b.couleurs.begin(), b.couleurs.end(), [dec](auto& a, auto& c) {
-            return ((a.first >> dec) & 0xFF) < ((c.first >> dec) & 0xFF);
-        });
+        std::stable_sort(b.couleurs.begin(), b.couleurs.end(),
+                         [dec](auto& a, auto& c) { return ((a.first >> dec) & 0xFF) < ((c.first >> dec) & 0xFF); });
         long cumul = 0;
         size_t coupe = 1;
         for (size_t i = 0; i + 1 < b.couleurs.size(); ++i) {

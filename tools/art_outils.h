@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared drawing helpers of the main board's artwork: one cartoon style for every
 // picture (dark rounded outline, soft top-to-bottom shading), clean transparent
@@ -30,8 +31,7 @@ void remplir(QPainter& p, const QPainterPath& forme, const QColor& base, double 
 // Same fill without outline (details drawn inside a shape).
 void ombrer(QPainter& p, const QPainterPath& forme, const QColor& base);
 // A thick stroke (arm, leg, pole) drawn as an outlined tube.
-void tube(QPainter& p, const QPainterPath& chemin, double largeur, const QColor& couleur,
-          double epaisseur = 1.6);
+void tube(QPainter& p, const QPainterPath& chemin, double largeur, const QColor& couleur, double epaisseur = 1.6);
 
 // An emoji of the "Noto Color Emoji" font drawn into a box, keeping its aspect,
 // with an outline of the given width in the common outline colour.

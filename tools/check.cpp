@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kimbalo-data check DONNEES [--sans-sons]: checks a built content folder the
 // way the program will use it, with the program's own reads and name rules,
 // from inside the folder. Every problem is one line naming the file at fault.
@@ -21,7 +22,8 @@ namespace {
 
 constexpr int k_hauteurImage = 54;
 
-class Verification {
+class Verification
+{
 public:
     explicit Verification(bool sons) : m_sons(sons) {}
 
@@ -37,7 +39,7 @@ public:
         try {
             texte = lireEnregistrement(fichier, taille, n);
             return true;
-        } catch (const KErreur& e) {
+        } catch (const KimErreur& e) {
             probleme(e.message());
             return false;
         }
@@ -71,14 +73,13 @@ public:
 
     void son(const QByteArray& programme)
     {
-        if (!m_sons || m_sonsVus.contains(programme))
-            return;
+        if (!m_sons || m_sonsVus.contains(programme)) return;
         m_sonsVus.insert(programme);
         try {
             const Pcm pcm = decoderFichierMp3(programme);
             if (pcm.echantillons.empty())
                 probleme(QStringLiteral("%1 : enregistrement vide").arg(cheminAffiche(programme)));
-        } catch (const KErreur& e) {
+        } catch (const KimErreur& e) {
             probleme(e.message());
         }
     }
@@ -99,8 +100,7 @@ public:
             QImageReader lecteur(hote);
             bon = lecteur.canRead() && !lecteur.read().isNull();
         }
-        if (!bon)
-            probleme(QStringLiteral("%1 : décor illisible").arg(cheminAffiche(programme)));
+        if (!bon) probleme(QStringLiteral("%1 : décor illisible").arg(cheminAffiche(programme)));
     }
 
     int problemes() const { return m_problemes; }
@@ -112,9 +112,9 @@ private:
     QHash<QByteArray, QSize> m_tailles;
 };
 
-const char* const k_sonsFixes[] = {"manege", "eleve",  "choiexe", "clique", "choisim", "ocbien", "super",
-                                   "genial", "cjuste", "faux",    "trompe", "passa",   "recomm", "finexe",
-                                   "tbien",  "cbien",  "faute",   "fin"};
+const char* const k_sonsFixes[] = {"manege", "eleve",  "choiexe", "clique", "choisim", "ocbien",
+                                   "super",  "genial", "cjuste",  "faux",   "trompe",  "passa",
+                                   "recomm", "finexe", "tbien",   "cbien",  "faute",   "fin"};
 
 void verifierMot(Verification& v, quint16 c, const QByteArray& fichier, quint32 n, const QByteArray& mot)
 {
@@ -152,8 +152,7 @@ int check(const QStringList& arguments)
                 QByteArray mot;
                 if (v.lire(fichierMots(c), TailleMot, numeroMot(e, i), mot))
                     verifierMot(v, c, fichierMots(c), numeroMot(e, i), mot);
-                if (c != 5)
-                    continue;
+                if (c != 5) continue;
                 for (quint16 var = 0; var < 5; ++var) {
                     const quint16 n = numeroPhrase(e, i, var);
                     QByteArray phrase;
@@ -163,18 +162,14 @@ int check(const QStringList& arguments)
             }
         }
     }
-    for (quint16 n = 1; n <= 140; ++n)
-        v.son(fichierSon(nomSonPhrase(n)));
-    for (const char* nom : k_sonsFixes)
-        v.son(fichierSon(nom));
-    for (int k = 0; k <= 6; ++k)
-        v.son(fichierSon("click" + QByteArray::number(k)));
+    for (quint16 n = 1; n <= 140; ++n) v.son(fichierSon(nomSonPhrase(n)));
+    for (const char* nom : k_sonsFixes) v.son(fichierSon(nom));
+    for (int k = 0; k <= 6; ++k) v.son(fichierSon("click" + QByteArray::number(k)));
 
     for (const char* nom : {"imgfond256.bmp", "imgfond16m.bmp", "bruitag1.gif", "bruitag2.gif", "letang.gif",
                             "letman.gif", "kv-arrow1.ani", "kv-arrow2.ani", "kv-arrow3.ani"})
         v.decor(QByteArray("donnees\\") + nom);
-    for (unsigned n = 1; n <= 26; ++n)
-        v.decor(fichierDansante(n));
+    for (unsigned n = 1; n <= 26; ++n) v.decor(fichierDansante(n));
 
     std::fflush(stdout);
     if (v.problemes() > 0) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The content builder kimbalo-data is one program with subcommands; each
 // subcommand registers itself from its own source file:
@@ -6,6 +7,7 @@
 
 using FonctionCommande = int (*)(const QStringList& arguments);
 
-struct Commande {
+struct Commande
+{
     Commande(const char* nom, const char* aide, FonctionCommande fonction);
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "contenu.h"
 
 #include "engine/enregistrements.h"
@@ -18,7 +19,8 @@ namespace {
     throw std::runtime_error(QStringLiteral("%1:%2 : %3").arg(fichier).arg(ligne).arg(probleme).toStdString());
 }
 
-struct Ligne {
+struct Ligne
+{
     int numero;
     QString texte;  // without surrounding blanks
 };
@@ -32,16 +34,14 @@ QList<Ligne> lignesUtiles(const QString& dossier, const QString& fichier)
     const QByteArray octets = f.readAll();
     auto decodeur = QStringDecoder(QStringDecoder::Utf8);
     const QString texte = decodeur(octets);
-    if (decodeur.hasError())
-        erreur(fichier, 0, QStringLiteral("le fichier n'est pas écrit en UTF-8"));
+    if (decodeur.hasError()) erreur(fichier, 0, QStringLiteral("le fichier n'est pas écrit en UTF-8"));
     QList<Ligne> lignes;
     const QStringList brutes = texte.split(QLatin1Char('\n'));
     for (int i = 0; i < brutes.size(); ++i) {
         QString l = brutes[i].trimmed();
         if (l.startsWith(QChar(0xFEFF)))  // byte order mark some editors write
             l = l.mid(1).trimmed();
-        if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
-            continue;
+        if (l.isEmpty() || l.startsWith(QLatin1Char('#'))) continue;
         lignes.append({i + 1, l});
     }
     return lignes;
@@ -51,8 +51,7 @@ QList<Ligne> lignesUtiles(const QString& dossier, const QString& fichier)
 // control character, at most `max` characters.
 void verifierTexte(const QString& texte, int max, const QString& fichier, int ligne)
 {
-    if (texte.isEmpty())
-        erreur(fichier, ligne, QStringLiteral("texte vide"));
+    if (texte.isEmpty()) erreur(fichier, ligne, QStringLiteral("texte vide"));
     for (QChar ch : texte) {
         const char16_t u = ch.unicode();
         bool ok = true;
@@ -94,8 +93,7 @@ void lireCategorie(const QString& dossier, int c, Lecons& l)
             erreur(fichier, ligne.numero,
                    QStringLiteral("l'exercice %1 est déjà écrit ligne %2").arg(e).arg(sources[e - 1].ligne));
         QStringList items = m.captured(2).split(QLatin1Char(','));
-        for (QString& item : items)
-            item = item.trimmed();
+        for (QString& item : items) item = item.trimmed();
         if (items.size() != 10)
             erreur(fichier, ligne.numero,
                    QStringLiteral("l'exercice %1 a %2 éléments au lieu de 10").arg(e).arg(items.size()));
@@ -110,25 +108,22 @@ void lireCategorie(const QString& dossier, int c, Lecons& l)
         sources[e - 1] = {fichier, ligne.numero};
     }
     for (int e = 0; e < nombre; ++e)
-        if (sources[e].ligne == 0)
-            erreur(fichier, derniere, QStringLiteral("il manque l'exercice %1").arg(e + 1));
+        if (sources[e].ligne == 0) erreur(fichier, derniere, QStringLiteral("il manque l'exercice %1").arg(e + 1));
     l.mots[c] = mots;
     l.sourcesMots[c] = sources;
 }
 
-struct Bloc {
-    int ligne = 0;          // of its header; 0 while not written
+struct Bloc
+{
+    int ligne = 0;  // of its header; 0 while not written
     QString mot;
-    int refE = 0, refI = 0; // the block whose sentences it reuses, 0 if its own
+    int refE = 0, refI = 0;  // the block whose sentences it reuses, 0 if its own
     QStringList phrases;
     QList<int> lignes;
 };
 
 // The sentence number (1..250) of variant v of item i (1-based) of exercise e.
-int numeroS(int e, int i, int v)
-{
-    return numeroPhrase(quint16(e), quint16(i - 1), quint16(v)) + 1;
-}
+int numeroS(int e, int i, int v) { return numeroPhrase(quint16(e), quint16(i - 1), quint16(v)) + 1; }
 
 void lirePhrases(const QString& dossier, Lecons& l)
 {
@@ -209,8 +204,7 @@ void lirePhrases(const QString& dossier, Lecons& l)
     int proprietaire[141] = {};
     for (int s = 1; s <= 250; ++s) {
         const int r = enregistrementPhrase(quint16(s));
-        if (r >= 1 && r <= 140 && proprietaire[r] == 0)
-            proprietaire[r] = s;
+        if (r >= 1 && r <= 140 && proprietaire[r] == 0) proprietaire[r] = s;
     }
 
     l.phrases = QStringList(250);
@@ -224,8 +218,7 @@ void lirePhrases(const QString& dossier, Lecons& l)
             bool siens = true;
             for (int v = 0; v < 5; ++v) {
                 const int s = numeroS(e, i, v);
-                if (proprietaire[enregistrementPhrase(quint16(s))] != s)
-                    siens = false;
+                if (proprietaire[enregistrementPhrase(quint16(s))] != s) siens = false;
             }
             if (b.refE == 0) {
                 if (!siens) {
@@ -296,8 +289,7 @@ void lirePhrases(const QString& dossier, Lecons& l)
 Lecons lireContenu(const QString& dossier)
 {
     Lecons l;
-    for (int c = 0; c < 6; ++c)
-        lireCategorie(dossier, c, l);
+    for (int c = 0; c < 6; ++c) lireCategorie(dossier, c, l);
     lirePhrases(dossier, l);
     return l;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lessons as a teacher writes them in content/ (UTF-8 text), read into
 // records. Format (see content/LISEZMOI.md):
@@ -12,16 +13,18 @@
 #include <QString>
 #include <QStringList>
 
-struct Source {
+struct Source
+{
     QString fichier;  // content file name, e.g. "categorie3.txt"
     int ligne = 0;
 };
 
-struct Lecons {
-    QList<QStringList> mots[6];   // mots[c][e][i]: record i (0-9) of exercise e+1 (0-based e)
-    QList<Source> sourcesMots[6]; // where exercise e of category c was written
-    QStringList phrases;          // the 250 sentence records, by record number
-    QList<Source> sourcesPhrases; // where each sentence record comes from
+struct Lecons
+{
+    QList<QStringList> mots[6];    // mots[c][e][i]: record i (0-9) of exercise e+1 (0-based e)
+    QList<Source> sourcesMots[6];  // where exercise e of category c was written
+    QStringList phrases;           // the 250 sentence records, by record number
+    QList<Source> sourcesPhrases;  // where each sentence record comes from
 };
 
 inline const QString k_trou = QStringLiteral("_____");

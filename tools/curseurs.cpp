@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kimbalo-data curseurs DONNEES: draws the three animated pointers
 // donnees/kv-arrow1.ani .. kv-arrow3.ani, written as ordinary Windows animated
 // cursors (RIFF "ACON" of .cur frames with 32-bit BGRA images and an AND mask),
@@ -122,7 +123,8 @@ QByteArray fichierAni(const QString& nom, const QList<QImage>& images, const QLi
     return riff + corps;
 }
 
-struct Teinte {
+struct Teinte
+{
     const char* nom;
     QColor claire, vive, contour, etincelle;
 };
@@ -169,8 +171,8 @@ QImage dessiner(const Teinte& t, int k)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath forme = fleche();
-    const qreal phase = k / qreal(nbImages - 1);        // 0 .. 1
-    const qreal eclat = qSin(phase * M_PI);             // 0 at rest, 1 midway
+    const qreal phase = k / qreal(nbImages - 1);  // 0 .. 1
+    const qreal eclat = qSin(phase * M_PI);       // 0 at rest, 1 midway
 
     QLinearGradient degrade(QPointF(2, 2), QPointF(16, 28));
     degrade.setColorAt(0, t.claire.lighter(100 + int(25 * eclat)));
@@ -220,7 +222,8 @@ int curseurs(const QStringList& args)
     const Teinte teintes[3] = {
         {"Kimbalo fleche bleue", QColor(150, 215, 255), QColor(20, 120, 240), QColor(10, 30, 80), QColor(255, 230, 60)},
         {"Kimbalo fleche verte", QColor(190, 255, 150), QColor(40, 185, 60), QColor(10, 60, 20), QColor(255, 120, 200)},
-        {"Kimbalo fleche orange", QColor(255, 215, 130), QColor(255, 110, 30), QColor(90, 30, 10), QColor(120, 230, 255)},
+        {"Kimbalo fleche orange", QColor(255, 215, 130), QColor(255, 110, 30), QColor(90, 30, 10),
+         QColor(120, 230, 255)},
     };
     // Rest on frame 0, then play the glint forth and back.
     const QList<quint32> sequence = {0, 1, 2, 3, 4, 5, 4, 3, 2, 1};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kimbalo-data decors DONNEES RES: the progress marks, the splash, about and
 // warning pictures, the program's icon (into RES), the option buttons and the
 // dancing pictures (into DONNEES/donnees). Everything is drawn here; a fixed seed
@@ -209,7 +210,8 @@ QImage presentation()
     }
 
     // Front poles between drum and platform, each with a letter riding on it.
-    const struct {
+    const struct
+    {
         qreal x, y, r;
         const char* lettre;
         QColor fond, texte;
@@ -292,11 +294,10 @@ QImage aPropos()
 
 QImage avertissement()
 {
-    const QList<QRgb> palette = {
-        qRgb(255, 0, 0),     qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(128, 0, 0),
-        qRgb(255, 230, 0),   qRgb(230, 150, 0),   qRgb(64, 64, 64),    qRgb(128, 128, 128),
-        qRgb(192, 192, 192), qRgb(0, 64, 160),    qRgb(90, 160, 240),  qRgb(190, 225, 255),
-        qRgb(255, 128, 128), qRgb(200, 40, 20),   qRgb(40, 40, 80),    qRgb(255, 250, 180)};
+    const QList<QRgb> palette = {qRgb(255, 0, 0),     qRgb(0, 0, 0),     qRgb(255, 255, 255), qRgb(128, 0, 0),
+                                 qRgb(255, 230, 0),   qRgb(230, 150, 0), qRgb(64, 64, 64),    qRgb(128, 128, 128),
+                                 qRgb(192, 192, 192), qRgb(0, 64, 160),  qRgb(90, 160, 240),  qRgb(190, 225, 255),
+                                 qRgb(255, 128, 128), qRgb(200, 40, 20), qRgb(40, 40, 80),    qRgb(255, 250, 180)};
     QImage img(86, 102, QImage::Format_ARGB32_Premultiplied);
     img.fill(QColor(255, 0, 0));
     QPainter p(&img);
@@ -371,7 +372,7 @@ int decors(const QStringList& args)
     // order, and so the files, the same from one run to the next.
     QHashSeed::setDeterministicGlobalSeed();
     for (const QString& d : {donnees + QStringLiteral("/donnees"), res})
-        if (!QDir().mkpath(d)) throw KErreur(QStringLiteral("Impossible de créer le dossier %1").arg(d));
+        if (!QDir().mkpath(d)) throw KimErreur(QStringLiteral("Impossible de créer le dossier %1").arg(d));
 
     ecrireBmp24(res + QStringLiteral("/vert.bmp"), marque(QColor(0x2e, 0xc2, 0x3c)));
     ecrireBmp24(res + QStringLiteral("/jaune.bmp"), marque(QColor(0xf5, 0xd0, 0x10)));
@@ -382,10 +383,10 @@ int decors(const QStringList& args)
 
     // The 32 x 32 icon keeps to 16 colours; entry 0 is transparent.
     const QList<QRgb> seize = {
-        qRgba(0, 0, 0, 0),   encre.rgb(),          qRgb(255, 255, 255), qRgb(0xe6, 0x30, 0x3a),
-        qRgb(255, 150, 30),  qRgb(255, 215, 40),   qRgb(70, 200, 90),   qRgb(50, 140, 250),
-        qRgb(160, 100, 250), qRgb(0x24, 0x2c, 0x66), qRgb(130, 130, 170), qRgb(200, 200, 220),
-        qRgb(140, 40, 50),   qRgb(150, 110, 40),   qRgb(40, 110, 60),   qRgb(40, 80, 150)};
+        qRgba(0, 0, 0, 0),   encre.rgb(),         qRgb(255, 255, 255), qRgb(0xe6, 0x30, 0x3a), qRgb(255, 150, 30),
+        qRgb(255, 215, 40),  qRgb(70, 200, 90),   qRgb(50, 140, 250),  qRgb(160, 100, 250),    qRgb(0x24, 0x2c, 0x66),
+        qRgb(130, 130, 170), qRgb(200, 200, 220), qRgb(140, 40, 50),   qRgb(150, 110, 40),     qRgb(40, 110, 60),
+        qRgb(40, 80, 150)};
     enregistrer(versPalette(icone(32), seize, true), res + QStringLiteral("/icone.png"), "PNG");
     for (int cote : {16, 22, 24, 48, 64, 128, 256})
         enregistrer(icone(cote), res + QStringLiteral("/icone-%1.png").arg(cote), "PNG");
@@ -395,8 +396,9 @@ int decors(const QStringList& args)
     return 0;
 }
 
-const Commande commande("decors", "DONNEES RES : dessine les repères, les fenêtres annexes, l'icône, "
-                                  "les boutons d'option et les images dansantes",
+const Commande commande("decors",
+                        "DONNEES RES : dessine les repères, les fenêtres annexes, l'icône, "
+                        "les boutons d'option et les images dansantes",
                         &decors);
 
 }  // namespace

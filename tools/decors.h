@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the "decors" subcommand: hand-written BMP files, reduction to a
 // fixed palette, and a few drawing helpers used by every decoration.
@@ -10,7 +11,7 @@
 
 namespace decors {
 
-// 24 bits per pixel, bottom-up rows padded to 4 bytes. Throws KErreur naming the file.
+// 24 bits per pixel, bottom-up rows padded to 4 bytes. Throws KimErreur naming the file.
 void ecrireBmp24(const QString& chemin, const QImage& image);
 // 16-colour BMP (4 bits per pixel) from an 8-bit indexed image whose indices are below 16.
 void ecrireBmp4(const QString& chemin, const QImage& indexee);
@@ -20,7 +21,7 @@ void ecrireBmp4(const QString& chemin, const QImage& indexee);
 // and pixels with alpha below 128 go to it.
 QImage versPalette(const QImage& image, const QList<QRgb>& palette, bool transparent);
 
-// Saves an image, throwing KErreur naming the file on failure.
+// Saves an image, throwing KimErreur naming the file on failure.
 void enregistrer(const QImage& image, const QString& chemin, const char* format);
 
 // Text outline in the given font, scaled (keeping its proportions) to fit inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "decors.h"
 
 #include "plateforme/erreur.h"
@@ -50,9 +51,9 @@ void ecrireFichier(const QString& chemin, const QByteArray& contenu)
     QDir().mkpath(QFileInfo(chemin).absolutePath());
     QFile f(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw KErreur(QStringLiteral("Impossible de créer le fichier %1 : %2").arg(chemin, f.errorString()));
+        throw KimErreur(QStringLiteral("Impossible de créer le fichier %1 : %2").arg(chemin, f.errorString()));
     if (f.write(contenu) != contenu.size() || !f.flush())
-        throw KErreur(QStringLiteral("Écriture impossible dans le fichier %1 : %2").arg(chemin, f.errorString()));
+        throw KimErreur(QStringLiteral("Écriture impossible dans le fichier %1 : %2").arg(chemin, f.errorString()));
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void ecrireBmp24(const QString& chemin, const QImage& image)
 void ecrireBmp4(const QString& chemin, const QImage& indexee)
 {
     if (indexee.format() != QImage::Format_Indexed8 || indexee.colorCount() > 16)
-        throw KErreur(QStringLiteral("Image de %1 : 16 couleurs indexées attendues").arg(chemin));
+        throw KimErreur(QStringLiteral("Image de %1 : 16 couleurs indexées attendues").arg(chemin));
     const int ligne = ((indexee.width() + 1) / 2 + 3) & ~3;
     QByteArray o = entete(indexee.width(), indexee.height(), 4, 16, ligne * indexee.height());
     const QList<QRgb> table = indexee.colorTable();
@@ -136,8 +137,7 @@ QImage versPalette(const QImage& image, const QList<QRgb>& palette, bool transpa
 void enregistrer(const QImage& image, const QString& chemin, const char* format)
 {
     QDir().mkpath(QFileInfo(chemin).absolutePath());
-    if (!image.save(chemin, format))
-        throw KErreur(QStringLiteral("Impossible d'écrire l'image %1").arg(chemin));
+    if (!image.save(chemin, format)) throw KimErreur(QStringLiteral("Impossible d'écrire l'image %1").arg(chemin));
 }
 
 QFont police(const QString& famille, bool gras)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option buttons of the window's top corners and the 26 dancing pictures,
 // as GIF files with a transparent background.
 #include "decors.h"
@@ -107,16 +108,16 @@ QImage ecriture(bool manuscrite)
         p.setPen(QPen(QColor(0xe8, 0x50, 0x60), 1.5));
         p.drawLine(QPointF(15.5, 4), QPointF(15.5, 62));
         p.restore();
-        const QPainterPath t = texteAjuste(QStringLiteral("abc"), police(QStringLiteral("Ecolier_court"), false),
-                                           QRectF(19, 18, 58, 38));
+        const QPainterPath t =
+            texteAjuste(QStringLiteral("abc"), police(QStringLiteral("Ecolier_court"), false), QRectF(19, 18, 58, 38));
         // The school script is drawn with a thin nib: thicken it a little.
         p.setPen(QPen(QColor(0x1c, 0x3c, 0xa8), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(QColor(0x1c, 0x3c, 0xa8));
         p.drawPath(t);
     } else {
         carte(p, QColor(0xdd, 0xf0, 0xff), QColor(0x8e, 0xc8, 0xf5));
-        const QPainterPath t = texteAjuste(QStringLiteral("abc"), police(QStringLiteral("Andika"), true),
-                                           QRectF(12, 17, 60, 36));
+        const QPainterPath t =
+            texteAjuste(QStringLiteral("abc"), police(QStringLiteral("Andika"), true), QRectF(12, 17, 60, 36));
         p.setPen(QPen(QColor(255, 255, 255), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(t);
@@ -139,8 +140,8 @@ const char* const signes[26] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A"
 
 enum class Danse { Saut, Balance, Eclat };
 
-constexpr int cote = 104;       // every frame's width and height
-constexpr qreal sol = 92;       // where the sign stands
+constexpr int cote = 104;  // every frame's width and height
+constexpr qreal sol = 92;  // where the sign stands
 constexpr int nbImages = 8;
 
 void petiteEtoile(QPainter& p, QPointF c, qreal r, QColor couleur)
@@ -172,12 +173,8 @@ QImage imageDansante(const QPainterPath& signe, QColor couleur, Danse danse, int
             hauteur = 0.88;
         }
         break;
-    case Danse::Balance:
-        angle = 11 * qSin(phase);
-        break;
-    case Danse::Eclat:
-        largeur = hauteur = 1 + 0.05 * qSin(phase);
-        break;
+    case Danse::Balance: angle = 11 * qSin(phase); break;
+    case Danse::Eclat: largeur = hauteur = 1 + 0.05 * qSin(phase); break;
     }
 
     // Shadow on the ground, smaller while the sign is up in the air.

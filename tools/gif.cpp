@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gif.h"
 
 #include <QHash>
@@ -8,7 +9,8 @@
 
 namespace {
 
-struct Boite {
+struct Boite
+{
     std::vector<std::pair<QRgb, int>> couleurs;  // colour, pixel count
     long poids() const
     {

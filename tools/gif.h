@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes GIF pictures with giflib: one or more frames, each quantised to its own
 // palette of 255 colours, index 255 transparent (pixels with alpha below 128).
@@ -6,7 +7,8 @@
 #include <QList>
 #include <QString>
 
-struct ImageGif {
+struct ImageGif
+{
     QImage image;      // any format; converted to ARGB32
     int delaiCs = 10;  // display time in hundredths of a second
 };

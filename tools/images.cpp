@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kimbalo-data images CONTENU DONNEES: one picture per word record in the two
 // scripts, images/manuelle/ (French school cursive) and images/anglaise/ (print
 // script), sized to the answer box of the categories that show it.
@@ -27,21 +28,20 @@ namespace {
 
 constexpr int k_hauteur = 54;
 constexpr int k_marge = 5;
-constexpr int k_margeCote = 8;  // the box's frame is close on the sides
+constexpr int k_margeCote = 8;     // the box's frame is close on the sides
 const QColor k_encre(18, 22, 78);  // dark navy, softer than pure black on white
 
-int largeurCategorie(int c)
-{
-    return c == 3 || c == 4 ? 154 : 104;
-}
+int largeurCategorie(int c) { return c == 3 || c == 4 ? 154 : 104; }
 
-struct Image {
+struct Image
+{
     QString texte;  // what is written: the record without its minu/maju prefix
     int largeur = 0;
     Source source;
 };
 
-struct Ecriture {
+struct Ecriture
+{
     QString dossier;  // "manuelle" or "anglaise"
     QString famille;
     QFont::Weight graisse;
@@ -112,7 +112,8 @@ double hauteurX(const Ecriture& e, double pixels)
 }
 
 // The outline and the pen that thickens it, at the given size.
-struct Trace {
+struct Trace
+{
     QPainterPath chemin;
     double plume = 0;
     QRectF encre() const { return chemin.boundingRect().adjusted(-plume / 2, -plume / 2, plume / 2, plume / 2); }
@@ -139,8 +140,7 @@ double tailleDeClasse(const Ecriture& e, const QList<QString>& textes, int large
 {
     const double plafond = tailleMax(QStringLiteral("lp"), e, 10000);
     QList<double> tailles;
-    for (const QString& t : textes)
-        tailles.append(tailleMax(t, e, largeur));
+    for (const QString& t : textes) tailles.append(tailleMax(t, e, largeur));
     std::sort(tailles.begin(), tailles.end());
     const double plupart = tailles.isEmpty() ? plafond : tailles[int(tailles.size() * 0.4)];
     return std::min(plafond, plupart);
@@ -156,8 +156,7 @@ QImage dessiner(const QString& texte, int largeur, const Ecriture& e, double tai
     peintre.setRenderHint(QPainter::Antialiasing);
     peintre.translate(largeur / 2.0 - r.center().x(), k_hauteur / 2.0 - r.center().y());
     peintre.fillPath(t.chemin, k_encre);
-    if (t.plume > 0)
-        peintre.strokePath(t.chemin, QPen(k_encre, t.plume, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (t.plume > 0) peintre.strokePath(t.chemin, QPen(k_encre, t.plume, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     peintre.end();
     return image;
 }
@@ -165,8 +164,7 @@ QImage dessiner(const QString& texte, int largeur, const Ecriture& e, double tai
 void ecrireSiChange(const QString& chemin, const QByteArray& octets)
 {
     QFile ancien(chemin);
-    if (ancien.open(QIODevice::ReadOnly) && ancien.readAll() == octets)
-        return;
+    if (ancien.open(QIODevice::ReadOnly) && ancien.readAll() == octets) return;
     ancien.close();
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
@@ -225,8 +223,7 @@ int images(const QStringList& arguments)
             throw std::runtime_error(
                 QStringLiteral("%1 : impossible de créer le dossier").arg(dossier.path()).toStdString());
         QMap<int, QList<QString>> textesParLargeur;
-        for (const Image& im : parNom)
-            textesParLargeur[im.largeur].append(im.texte);
+        for (const Image& im : parNom) textesParLargeur[im.largeur].append(im.texte);
         QMap<int, double> tailles;
         for (auto t = textesParLargeur.cbegin(); t != textesParLargeur.cend(); ++t)
             tailles[t.key()] = tailleDeClasse(e, t.value(), t.key());
@@ -235,8 +232,7 @@ int images(const QStringList& arguments)
             QBuffer tampon(&octets);
             tampon.open(QIODevice::WriteOnly);
             if (!dessiner(it->texte, it->largeur, e, tailles[it->largeur]).save(&tampon, "BMP"))
-                throw std::runtime_error(
-                    QStringLiteral("%1.bmp : codage BMP impossible").arg(it.key()).toStdString());
+                throw std::runtime_error(QStringLiteral("%1.bmp : codage BMP impossible").arg(it.key()).toStdString());
             ecrireSiChange(dossier.filePath(it.key() + QStringLiteral(".bmp")), octets);
         }
         // A word taken out of the lessons takes its picture with it.
@@ -249,7 +245,6 @@ int images(const QStringList& arguments)
     return 0;
 }
 
-const Commande c("images", "CONTENU DONNEES : dessine les images des mots (images/manuelle, images/anglaise)",
-                 &images);
+const Commande c("images", "CONTENU DONNEES : dessine les images des mots (images/manuelle, images/anglaise)", &images);
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kimbalo-data lecons CONTENU DONNEES: the lesson files donnees/repere0.lec ..
 // repere5.lec and donnees/phrases.lec from the teacher's text files.
 #include "commande.h"
@@ -46,18 +47,17 @@ int lecons(const QStringList& arguments)
     const Lecons l = lireContenu(arguments[0]);
     const QDir donnees(QDir(arguments[1]).filePath(QStringLiteral("donnees")));
     if (!QDir().mkpath(donnees.path()))
-        throw std::runtime_error(QStringLiteral("%1 : impossible de créer le dossier").arg(donnees.path()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1 : impossible de créer le dossier").arg(donnees.path()).toStdString());
 
     for (int c = 0; c < 6; ++c) {
         QByteArray fichier;
         for (const QStringList& exercice : l.mots[c])
-            for (const QString& mot : exercice)
-                fichier += enregistrement(mot, TailleMot);
+            for (const QString& mot : exercice) fichier += enregistrement(mot, TailleMot);
         ecrire(donnees.filePath(QStringLiteral("repere%1.lec").arg(c)), fichier);
     }
     QByteArray phrases;
-    for (const QString& p : l.phrases)
-        phrases += enregistrement(p, TaillePhrase);
+    for (const QString& p : l.phrases) phrases += enregistrement(p, TaillePhrase);
     ecrire(donnees.filePath(QStringLiteral("phrases.lec")), phrases);
     return 0;
 }

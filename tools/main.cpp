@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kimbalo-data: builds Kimbalo's content folder (lessons, pictures, recordings,
 // decorations) from content/ and checks a built folder.
 #include "commande.h"
@@ -9,7 +10,8 @@
 #include <exception>
 
 namespace {
-struct Entree {
+struct Entree
+{
     const char* aide;
     FonctionCommande fonction;
 };
@@ -27,8 +29,7 @@ Commande::Commande(const char* nom, const char* aide, FonctionCommande fonction)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The same sources give the same files: hash order feeds the GIF palettes.
     QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kimbalo-data sons CONTENU DONNEES: every recording of DONNEES/sons/ as MP3.
 //   - the spoken prompts, praise and corrections of content/sons.txt;
 //   - one recording per distinct word record of categories 0 to 4, said as a
@@ -36,8 +37,9 @@ namespace {
 constexpr char k_version[] = "kimbalo-sons 3";
 constexpr int k_kbits = 64;
 
-const char* const k_noms_fixes[] = {"eleve", "choiexe", "clique", "choisim", "ocbien", "super", "genial", "cjuste",
-                                    "faux", "trompe", "passa", "recomm", "finexe", "tbien", "cbien", "faute", "fin"};
+const char* const k_noms_fixes[] = {"eleve",  "choiexe", "clique", "choisim", "ocbien", "super",
+                                    "genial", "cjuste",  "faux",   "trompe",  "passa",  "recomm",
+                                    "finexe", "tbien",   "cbien",  "faute",   "fin"};
 
 [[noreturn]] void erreur(const QString& fichier, int ligne, const QString& probleme)
 {
@@ -52,25 +54,19 @@ QMap<QString, QString> lireTable(const QString& dossier, const QString& fichier)
         erreur(fichier, 0, QStringLiteral("impossible d'ouvrir le fichier (%1)").arg(f.errorString()));
     auto decodeur = QStringDecoder(QStringDecoder::Utf8);
     const QString texte = decodeur(f.readAll());
-    if (decodeur.hasError())
-        erreur(fichier, 0, QStringLiteral("le fichier n'est pas écrit en UTF-8"));
+    if (decodeur.hasError()) erreur(fichier, 0, QStringLiteral("le fichier n'est pas écrit en UTF-8"));
     QMap<QString, QString> table;
     const QStringList lignes = texte.split(QLatin1Char('\n'));
     for (int i = 0; i < lignes.size(); ++i) {
         QString l = lignes[i].trimmed();
-        if (l.startsWith(QChar(0xFEFF)))
-            l = l.mid(1).trimmed();
-        if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
-            continue;
+        if (l.startsWith(QChar(0xFEFF))) l = l.mid(1).trimmed();
+        if (l.isEmpty() || l.startsWith(QLatin1Char('#'))) continue;
         const qsizetype egal = l.indexOf(QLatin1Char('='));
-        if (egal <= 0)
-            erreur(fichier, i + 1, QStringLiteral("« nom = texte » attendu"));
+        if (egal <= 0) erreur(fichier, i + 1, QStringLiteral("« nom = texte » attendu"));
         const QString nom = l.left(egal).trimmed();
         const QString valeur = l.mid(egal + 1).trimmed();
-        if (valeur.isEmpty())
-            erreur(fichier, i + 1, QStringLiteral("texte vide pour « %1 »").arg(nom));
-        if (table.contains(nom))
-            erreur(fichier, i + 1, QStringLiteral("« %1 » est déjà défini").arg(nom));
+        if (valeur.isEmpty()) erreur(fichier, i + 1, QStringLiteral("texte vide pour « %1 »").arg(nom));
+        if (table.contains(nom)) erreur(fichier, i + 1, QStringLiteral("« %1 » est déjà défini").arg(nom));
         table.insert(nom, valeur);
     }
     return table;
@@ -78,7 +74,8 @@ QMap<QString, QString> lireTable(const QString& dossier, const QString& fichier)
 
 enum class Genre { Parole, Phrase, Manege, Clic };
 
-struct Travail {
+struct Travail
+{
     QString fichier;  // host file name in sons/, e.g. "école.mp3"
     Genre genre;
     QString texte;    // what is said (a sentence keeps its gap), or the click number
@@ -91,8 +88,7 @@ QByteArray signature(const Travail& t, const ReglagesVoix& voix)
     h.addData(k_version);
     h.addData(QByteArray::number(int(t.genre)));
     h.addData(t.texte.toUtf8());
-    if (t.genre == Genre::Parole || t.genre == Genre::Phrase)
-        h.addData(voix.signature());
+    if (t.genre == Genre::Parole || t.genre == Genre::Phrase) h.addData(voix.signature());
     return h.result().toHex();
 }
 
@@ -104,15 +100,14 @@ Echantillons parler(Voix& voix, const QString& texte, const QString& origine)
     p.canaux = 1;
     p.echantillons = rogner(voix.dire(texte), voix.frequence());
     if (p.echantillons.empty())
-        throw KErreur(QStringLiteral("%1 : la voix ne dit rien pour « %2 ».").arg(origine, texte));
+        throw KimErreur(QStringLiteral("%1 : la voix ne dit rien pour « %2 ».").arg(origine, texte));
     return reechantillonner(p, k_frequenceSons).echantillons;
 }
 
 Echantillons fabriquer(const Travail& t, Voix& voix)
 {
     switch (t.genre) {
-    case Genre::Parole:
-        return parler(voix, t.texte, t.origine);
+    case Genre::Parole: return parler(voix, t.texte, t.origine);
     case Genre::Phrase: {
         // Each side of the gap is said on its own, the gap is a soft tone.
         Echantillons s;
@@ -132,10 +127,8 @@ Echantillons fabriquer(const Travail& t, Voix& voix)
         }
         return s;
     }
-    case Genre::Manege:
-        return manege();
-    case Genre::Clic:
-        return clic(t.texte.toInt());
+    case Genre::Manege: return manege();
+    case Genre::Clic: return clic(t.texte.toInt());
     }
     return {};
 }
@@ -144,12 +137,10 @@ QMap<QString, QByteArray> lireSignatures(const QString& chemin)
 {
     QMap<QString, QByteArray> r;
     QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
+    if (!f.open(QIODevice::ReadOnly)) return r;
     for (const QByteArray& l : f.readAll().split('\n')) {
         const qsizetype tab = l.indexOf('\t');
-        if (tab > 0)
-            r.insert(QString::fromUtf8(l.left(tab)), l.mid(tab + 1).trimmed());
+        if (tab > 0) r.insert(QString::fromUtf8(l.left(tab)), l.mid(tab + 1).trimmed());
     }
     return r;
 }
@@ -158,7 +149,7 @@ void ecrireFichier(const QString& chemin, const QByteArray& octets)
 {
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
-        throw KErreur(QStringLiteral("Écriture impossible du fichier %1 : %2").arg(chemin, f.errorString()));
+        throw KimErreur(QStringLiteral("Écriture impossible du fichier %1 : %2").arg(chemin, f.errorString()));
 }
 
 // The recordings to make, from content/.
@@ -175,8 +166,8 @@ QList<Travail> travaux(const QString& contenu)
         if (pris.contains(cle)) {
             if (nouveau.genre == Genre::Parole && pris.value(cle).startsWith(QLatin1String("categorie")))
                 return;  // the same word again, in another exercise or category
-            throw KErreur(QStringLiteral("%1 et %2 donnent le même enregistrement « %3 ».")
-                              .arg(pris.value(cle), nouveau.origine, nouveau.fichier));
+            throw KimErreur(QStringLiteral("%1 et %2 donnent le même enregistrement « %3 ».")
+                                .arg(pris.value(cle), nouveau.origine, nouveau.fichier));
         }
         pris.insert(cle, nouveau.origine);
         t.append(nouveau);
@@ -186,7 +177,8 @@ QList<Travail> travaux(const QString& contenu)
         if (!prompts.contains(QLatin1String(nom)))
             erreur(QStringLiteral("sons.txt"), 0, QStringLiteral("le texte de « %1 » manque").arg(QLatin1String(nom)));
     for (auto it = prompts.cbegin(); it != prompts.cend(); ++it)
-        ajouter({it.key() + QStringLiteral(".mp3"), Genre::Parole, it.value(), QStringLiteral("sons.txt (%1)").arg(it.key())});
+        ajouter({it.key() + QStringLiteral(".mp3"), Genre::Parole, it.value(),
+                 QStringLiteral("sons.txt (%1)").arg(it.key())});
     ajouter({QStringLiteral("manege.mp3"), Genre::Manege, QString(), QStringLiteral("l'air du manège")});
     for (int n = 0; n < 7; ++n)
         ajouter({QStringLiteral("click%1.mp3").arg(n), Genre::Clic, QString::number(n), QStringLiteral("les clics")});
@@ -205,8 +197,7 @@ QList<Travail> travaux(const QString& contenu)
     for (quint16 s = 1; s <= 250 && s <= lecons.phrases.size(); ++s) {
         const quint16 k = enregistrementPhrase(s);
         const QString fichier = QString::fromLatin1(nomSonPhrase(k)) + QStringLiteral(".mp3");
-        if (k == 0 || pris.contains(fichier))
-            continue;
+        if (k == 0 || pris.contains(fichier)) continue;
         pris.insert(fichier, QString());
         t.append({fichier, Genre::Phrase, lecons.phrases[s - 1], QStringLiteral("phrases.txt, phrase %1").arg(s)});
     }
@@ -223,8 +214,7 @@ int sons(const QStringList& arguments)
     chrono.start();
     const QList<Travail> liste = travaux(arguments[0]);
     const QString dossier = QDir(arguments[1]).filePath(QStringLiteral("sons"));
-    if (!QDir().mkpath(dossier))
-        throw KErreur(QStringLiteral("Création du dossier %1 impossible.").arg(dossier));
+    if (!QDir().mkpath(dossier)) throw KimErreur(QStringLiteral("Création du dossier %1 impossible.").arg(dossier));
     const QString cheminSignatures = QDir(dossier).filePath(QStringLiteral(".signatures"));
     const QMap<QString, QByteArray> anciennes = lireSignatures(cheminSignatures);
 
@@ -237,17 +227,17 @@ int sons(const QStringList& arguments)
         const QByteArray sig = signature(t, reglages);
         signatures.insert(t.fichier, sig);
         const QString chemin = QDir(dossier).filePath(t.fichier);
-        if (anciennes.value(t.fichier) == sig && QFileInfo(chemin).size() > 0)
-            continue;
-        if (!voix && (t.genre == Genre::Parole || t.genre == Genre::Phrase))
-            voix = std::make_unique<Voix>(reglages);
+        if (anciennes.value(t.fichier) == sig && QFileInfo(chemin).size() > 0) continue;
+        if (!voix && (t.genre == Genre::Parole || t.genre == Genre::Phrase)) voix = std::make_unique<Voix>(reglages);
         const Echantillons s = fabriquer(t, *voix);
         const QByteArray mp3 = encoderMp3(s, k_frequenceSons, k_kbits);
         // The player must get back exactly what was encoded: no delay, no padding.
         const Pcm retour = decoderMp3(mp3, QByteArray("sons\\") + versCp1252(t.fichier));
         if (retour.echantillons.size() != s.size())
-            throw KErreur(QStringLiteral("%1 : %2 échantillons encodés, %3 décodés.")
-                              .arg(t.fichier).arg(s.size()).arg(retour.echantillons.size()));
+            throw KimErreur(QStringLiteral("%1 : %2 échantillons encodés, %3 décodés.")
+                                .arg(t.fichier)
+                                .arg(s.size())
+                                .arg(retour.echantillons.size()));
         ecrireFichier(chemin, mp3);
         duree += double(s.size()) / k_frequenceSons;
         ++refaits;
@@ -267,8 +257,7 @@ int sons(const QStringList& arguments)
     // Recordings that no longer belong to the content go.
     int retires = 0;
     for (const QString& f : QDir(dossier).entryList({QStringLiteral("*.mp3")}, QDir::Files))
-        if (!signatures.contains(f) && QFile::remove(QDir(dossier).filePath(f)))
-            ++retires;
+        if (!signatures.contains(f) && QFile::remove(QDir(dossier).filePath(f))) ++retires;
 
     std::printf("Enregistrements : %lld dans %s (%d refaits, %.0f s de son ; %lld inchangés ; %d retirés) en %.1f s\n",
                 static_cast<long long>(liste.size()), qPrintable(QDir::toNativeSeparators(dossier)), refaits, duree,
@@ -290,4 +279,4 @@ int ton(const QStringList& a)
 const Commande c_sons("sons", "CONTENU DONNEES : fabrique les enregistrements MP3 de DONNEES/sons/", &sons);
 const Commande c_ton("ton", "HZ MS FREQUENCE FICHIER : (essais) un son pur en MP3", &ton);
 
-} // namespace
+}  // namespace

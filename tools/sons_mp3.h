@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MP3 encoding of the recordings with libmp3lame.
 #include <QByteArray>
@@ -7,5 +8,5 @@
 // Encodes mono 16-bit samples as a constant-bitrate mono MP3 at the same rate,
 // with LAME's Info header first, so that a gapless decoder (mpg123) gives back
 // exactly the samples given here: no encoder delay, no padding. No ID3 tag.
-// Throws KErreur when the encoder refuses the settings.
+// Throws KimErreur when the encoder refuses the settings.
 QByteArray encoderMp3(const std::vector<int16_t>& echantillons, int frequence, int kbits = 64);

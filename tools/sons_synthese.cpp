@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sons_synthese.h"
 
 #include <algorithm>
@@ -18,19 +19,16 @@ void orgue(std::vector<double>& piste, double debut_s, double duree_s, int note,
     const double attaque = 0.02, relache = 0.08;
     const size_t a = size_t(debut_s * k_f);
     const size_t n = size_t((duree_s + relache) * k_f);
-    if (piste.size() < a + n)
-        piste.resize(a + n, 0.0);
+    if (piste.size() < a + n) piste.resize(a + n, 0.0);
     double phase = 0;
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / k_f;
         double env = t < attaque ? t / attaque : 1.0 - 0.15 * std::min(1.0, (t - attaque) / duree_s);
-        if (t > duree_s)
-            env *= std::max(0.0, 1.0 - (t - duree_s) / relache);
+        if (t > duree_s) env *= std::max(0.0, 1.0 - (t - duree_s) / relache);
         const double f = f0 * (1.0 + 0.003 * std::sin(2 * M_PI * 5.5 * t));
         phase += 2 * M_PI * f / k_f;
         double v = 0;
-        for (int h = 0; h < 5; ++h)
-            v += harmoniques[h] * std::sin((h + 1) * phase);
+        for (int h = 0; h < 5; ++h) v += harmoniques[h] * std::sin((h + 1) * phase);
         piste[a + i] += volume * env * v;
     }
 }
@@ -38,16 +36,15 @@ void orgue(std::vector<double>& piste, double debut_s, double duree_s, int note,
 Echantillons normaliser(const std::vector<double>& piste, double crete)
 {
     double m = 1e-9;
-    for (double v : piste)
-        m = std::max(m, std::abs(v));
+    for (double v : piste) m = std::max(m, std::abs(v));
     Echantillons s(piste.size());
-    for (size_t i = 0; i < piste.size(); ++i)
-        s[i] = int16_t(std::lround(piste[i] / m * crete * 32767));
+    for (size_t i = 0; i < piste.size(); ++i) s[i] = int16_t(std::lround(piste[i] / m * crete * 32767));
     return s;
 }
 
 // A small deterministic generator: the clicks come out the same at every build.
-struct Bruit {
+struct Bruit
+{
     uint32_t etat;
     double operator()()
     {
@@ -56,35 +53,36 @@ struct Bruit {
     }
 };
 
-} // namespace
+}  // namespace
 
 Echantillons manege()
 {
     // 3/4 at 200 beats a minute; four bars, C major: melody over oom-pah-pah.
     const double temps = 0.3;
-    struct Note { double debut, duree; int note; };
+    struct Note
+    {
+        double debut, duree;
+        int note;
+    };
     const Note melodie[] = {
-        {0, 1, 76}, {1, 1, 79}, {2, 1, 84},     // E G C
-        {3, 1, 83}, {4, 1, 81}, {5, 1, 79},     // B A G
-        {6, 1, 77}, {7, 1, 74}, {8, 1, 71},     // F D B
+        {0, 1, 76},   {1, 1, 79},     {2, 1, 84},   // E G C
+        {3, 1, 83},   {4, 1, 81},     {5, 1, 79},   // B A G
+        {6, 1, 77},   {7, 1, 74},     {8, 1, 71},   // F D B
         {9, 0.5, 72}, {9.5, 0.5, 76}, {10, 2, 84},  // C E C (held)
     };
-    const int basses[4] = {48, 48, 43, 48};       // C C G C
+    const int basses[4] = {48, 48, 43, 48};  // C C G C
     const int accords[4][2] = {{64, 67}, {64, 69}, {65, 71}, {64, 67}};
     std::vector<double> piste;
-    for (const Note& n : melodie)
-        orgue(piste, n.debut * temps, n.duree * temps * 0.92, n.note, 0.5);
+    for (const Note& n : melodie) orgue(piste, n.debut * temps, n.duree * temps * 0.92, n.note, 0.5);
     for (int mesure = 0; mesure < 4; ++mesure) {
         const double m = mesure * 3 * temps;
         orgue(piste, m, temps * 0.8, basses[mesure], 0.35);
         if (mesure == 3) {
-            for (int k : accords[mesure])
-                orgue(piste, m + temps, temps * 1.8, k, 0.14);
+            for (int k : accords[mesure]) orgue(piste, m + temps, temps * 1.8, k, 0.14);
             continue;
         }
         for (int b = 1; b <= 2; ++b)
-            for (int k : accords[mesure])
-                orgue(piste, m + b * temps, temps * 0.5, k, 0.14);
+            for (int k : accords[mesure]) orgue(piste, m + b * temps, temps * 0.5, k, 0.14);
     }
     return normaliser(piste, 0.5);
 }
@@ -93,7 +91,10 @@ Echantillons clic(int n)
 {
     // Each click: a damped tone (a wooden or glassy "tok") over a short breath of
     // noise, with its own pitch, decay and length.
-    struct Reglage { double hz, declin_ms, bruit, longueur_ms, second_hz; };
+    struct Reglage
+    {
+        double hz, declin_ms, bruit, longueur_ms, second_hz;
+    };
     const Reglage r[7] = {
         {620, 14, 0.25, 70, 0},      // low wooden tok
         {950, 10, 0.20, 60, 0},      // wooden tok
@@ -112,8 +113,7 @@ Echantillons clic(int n)
         const double t = double(i) / k_f;
         const double env = std::exp(-t * 1000 / c.declin_ms) * std::min(1.0, t / 0.0015);
         double v = std::sin(2 * M_PI * c.hz * t);
-        if (c.second_hz > 0)
-            v = 0.7 * v + 0.3 * std::sin(2 * M_PI * c.second_hz * t);
+        if (c.second_hz > 0) v = 0.7 * v + 0.3 * std::sin(2 * M_PI * c.second_hz * t);
         filtre += 0.3 * (bruit() - filtre);  // softened noise
         v += c.bruit * filtre * std::exp(-t * 1000 / 3);
         // A tail fade so that the end is exactly silent.
@@ -153,12 +153,9 @@ Echantillons rogner(const Echantillons& s, int frequence, int marge_ms)
 {
     const int seuil = 300;  // about -40 dBFS: below it is the synthesiser's breath
     size_t debut = 0, fin = s.size();
-    while (debut < fin && std::abs(int(s[debut])) < seuil)
-        ++debut;
-    while (fin > debut && std::abs(int(s[fin - 1])) < seuil)
-        --fin;
-    if (debut >= fin)
-        return {};
+    while (debut < fin && std::abs(int(s[debut])) < seuil) ++debut;
+    while (fin > debut && std::abs(int(s[fin - 1])) < seuil) --fin;
+    if (debut >= fin) return {};
     const size_t marge = size_t(frequence) * marge_ms / 1000;
     debut = debut > marge ? debut - marge : 0;
     fin = std::min(s.size(), fin + marge);

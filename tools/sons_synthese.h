@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recordings that are not speech, and the shaping of speech: all mono 16-bit
 // at the recordings' rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sons_voix.h"
 
 #include "plateforme/erreur.h"
@@ -12,26 +13,25 @@ Echantillons* g_cible = nullptr;  // espeak-ng's callback has no user pointer of
 
 int recevoir(short* onde, int n, espeak_EVENT*)
 {
-    if (onde && n > 0 && g_cible)
-        g_cible->insert(g_cible->end(), onde, onde + n);
+    if (onde && n > 0 && g_cible) g_cible->insert(g_cible->end(), onde, onde + n);
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray ReglagesVoix::signature() const
 {
-    return nom + '/' + QByteArray::number(debit) + '/' + QByteArray::number(hauteur) + '/'
-           + QByteArray::number(etendue) + '/' + espeak_Info(nullptr);
+    return nom + '/' + QByteArray::number(debit) + '/' + QByteArray::number(hauteur) + '/' +
+           QByteArray::number(etendue) + '/' + espeak_Info(nullptr);
 }
 
 Voix::Voix(const ReglagesVoix& r)
 {
     m_frequence = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (m_frequence <= 0)
-        throw KErreur(QStringLiteral("Initialisation d'espeak-ng impossible (données de voix absentes ?)."));
+        throw KimErreur(QStringLiteral("Initialisation d'espeak-ng impossible (données de voix absentes ?)."));
     if (espeak_SetVoiceByName(r.nom.constData()) != EE_OK && espeak_SetVoiceByName("fr") != EE_OK)
-        throw KErreur(QStringLiteral("La voix française d'espeak-ng est introuvable."));
+        throw KimErreur(QStringLiteral("La voix française d'espeak-ng est introuvable."));
     espeak_SetSynthCallback(&recevoir);
     espeak_SetParameter(espeakRATE, r.debit, 0);
     espeak_SetParameter(espeakPITCH, r.hauteur, 0);
@@ -49,7 +49,7 @@ Echantillons Voix::dire(const QString& texte)
                                         espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
     g_cible = nullptr;
     if (e != EE_OK)
-        throw KErreur(QStringLiteral("espeak-ng ne peut pas dire « %1 » (code %2).").arg(texte).arg(int(e)));
+        throw KimErreur(QStringLiteral("espeak-ng ne peut pas dire « %1 » (code %2).").arg(texte).arg(int(e)));
     return s;
 }
 
@@ -60,8 +60,7 @@ QString Voix::phonemes(const QString& texte)
     QStringList morceaux;
     while (p) {
         const char* r = espeak_TextToPhonemes(&p, espeakCHARS_UTF8, 0);
-        if (!r)
-            break;
+        if (!r) break;
         morceaux << QString::fromUtf8(r).trimmed();
     }
     return morceaux.join(QLatin1Char(' ')).trimmed();

@@ -1,19 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The French voice of espeak-ng, through its library, synthesising into memory.
 #include "sons_synthese.h"
 
 #include <QString>
 
-struct ReglagesVoix {
+struct ReglagesVoix
+{
     QByteArray nom = "fr+f3";  // French, a higher, softer variant
     int debit = 138;           // words a minute: calm, for young children
     int hauteur = 58;
-    int etendue = 70;          // a lively melody rather than a flat one
+    int etendue = 70;  // a lively melody rather than a flat one
     // Everything that changes the sound, for the builder's signatures.
     QByteArray signature() const;
 };
 
-class Voix {
+class Voix
+{
 public:
     explicit Voix(const ReglagesVoix& reglages = {});
     ~Voix();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture control: loads a BMP or GIF by program path (or a compiled-in
 // resource), draws it at its own size from its top-left corner with its
@@ -7,20 +8,21 @@
 #include <QWidget>
 #include <memory>
 
-class KImage : public QWidget {
+class KimImage : public QWidget
+{
     Q_OBJECT
 public:
-    explicit KImage(QWidget* parent, const QRect& boite, bool autoTaille = false);
+    explicit KimImage(QWidget* parent, const QRect& boite, bool autoTaille = false);
 
     // Loads the picture of a program path ("donnees\letang.gif"); the control
-    // takes the picture's size when it sizes itself to its picture. Throws KErreur
+    // takes the picture's size when it sizes itself to its picture. Throws KimErreur
     // naming the file when it is missing or is not a picture.
     void charger(const QByteArray& programme);
     // A picture stored with the layout (":/art/elev0.gif"); a missing one leaves
     // the control empty.
     void chargerRessource(const QString& ressource);
     // Takes a copy of another control's picture (first frame of an animation).
-    void copier(const KImage& autre);
+    void copier(const KimImage& autre);
 
     QPixmap image() const;
     QString source() const { return m_source; }  // what was loaded last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A timer whose ticks wait while a handler of the program runs (a handler holds
 // the one thread until its sounds have ended): a tick that falls due meanwhile
@@ -6,10 +7,11 @@
 #include <QTimer>
 #include <functional>
 
-class KTimer : public QObject {
+class KimTimer : public QObject
+{
     Q_OBJECT
 public:
-    KTimer(QObject* parent, int intervalleMs, std::function<void()> tic);
+    KimTimer(QObject* parent, int intervalleMs, std::function<void()> tic);
     void setEnabled(bool actif);
     bool enabled() const { return m_timer.isActive() || m_enAttente; }
     int interval() const { return m_timer.interval(); }
@@ -24,7 +26,8 @@ private:
 };
 
 // Marks the time a handler of the program runs (garde() uses it).
-class HandlerEnCours {
+class HandlerEnCours
+{
 public:
     HandlerEnCours();
     ~HandlerEnCours();

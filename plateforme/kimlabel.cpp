@@ -1,10 +1,11 @@
-#include "klabel.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kimlabel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-KLabel::KLabel(QWidget* parent, QPoint position, const QString& texte, const QFont& police, const QColor& couleur)
+KimLabel::KimLabel(QWidget* parent, QPoint position, const QString& texte, const QFont& police, const QColor& couleur)
     : QLabel(parent)
 {
     setFont(police);
@@ -21,19 +22,19 @@ KLabel::KLabel(QWidget* parent, QPoint position, const QString& texte, const QFo
     hide();
 }
 
-void KLabel::setCaption(const QString& texte)
+void KimLabel::setCaption(const QString& texte)
 {
     setText(texte);
     adjustSize();
 }
 
-void KLabel::setContour(const QColor& couleur)
+void KimLabel::setContour(const QColor& couleur)
 {
     m_contour = couleur;
     update();
 }
 
-void KLabel::paintEvent(QPaintEvent* e)
+void KimLabel::paintEvent(QPaintEvent* e)
 {
     if (!m_contour.isValid()) {
         QLabel::paintEvent(e);
@@ -47,10 +48,9 @@ void KLabel::paintEvent(QPaintEvent* e)
     p.fillPath(chemin, palette().color(QPalette::WindowText));
 }
 
-void KLabel::mouseReleaseEvent(QMouseEvent* e)
+void KimLabel::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        emit clic();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clic();
 }
 
 void centrer(QWidget* controle)

@@ -1,4 +1,5 @@
-#include "ktimer.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kimtimer.h"
 
 #include "garde.h"
 
@@ -7,21 +8,22 @@
 
 namespace {
 int g_profondeur = 0;
-QList<QPointer<KTimer>>& enAttente()
+QList<QPointer<KimTimer>>& enAttente()
 {
-    static QList<QPointer<KTimer>> l;
+    static QList<QPointer<KimTimer>> l;
     return l;
 }
 }
 
-KTimer::KTimer(QObject* parent, int intervalleMs, std::function<void()> tic) : QObject(parent), m_tic(std::move(tic))
+KimTimer::KimTimer(QObject* parent, int intervalleMs, std::function<void()> tic)
+    : QObject(parent), m_tic(std::move(tic))
 {
     m_timer.setInterval(intervalleMs);
     m_timer.setTimerType(Qt::CoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &KTimer::echeance);
+    connect(&m_timer, &QTimer::timeout, this, &KimTimer::echeance);
 }
 
-void KTimer::setEnabled(bool actif)
+void KimTimer::setEnabled(bool actif)
 {
     if (actif) {
         if (!m_timer.isActive()) m_timer.start();
@@ -31,7 +33,7 @@ void KTimer::setEnabled(bool actif)
     }
 }
 
-void KTimer::echeance()
+void KimTimer::echeance()
 {
     if (HandlerEnCours::actif()) {
         // At most one tick waits, as a timer message is never queued twice.
@@ -44,10 +46,7 @@ void KTimer::echeance()
     garde(m_tic);
 }
 
-HandlerEnCours::HandlerEnCours()
-{
-    ++g_profondeur;
-}
+HandlerEnCours::HandlerEnCours() { ++g_profondeur; }
 
 HandlerEnCours::~HandlerEnCours()
 {
@@ -55,7 +54,7 @@ HandlerEnCours::~HandlerEnCours()
     // Back at the event loop's level: the waiting ticks run from there, in order.
     QTimer::singleShot(0, [] {
         const auto liste = std::exchange(enAttente(), {});
-        for (const QPointer<KTimer>& t : liste) {
+        for (const QPointer<KimTimer>& t : liste) {
             if (!t || !t->m_enAttente) continue;
             t->m_enAttente = false;
             garde(t->m_tic);
@@ -63,7 +62,4 @@ HandlerEnCours::~HandlerEnCours()
     });
 }
 
-bool HandlerEnCours::actif()
-{
-    return g_profondeur > 0;
-}
+bool HandlerEnCours::actif() { return g_profondeur > 0; }

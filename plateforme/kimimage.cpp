@@ -1,4 +1,5 @@
-#include "kimage.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kimimage.h"
 
 #include "chemin.h"
 #include "erreur.h"
@@ -8,24 +9,21 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-KImage::KImage(QWidget* parent, const QRect& boite, bool autoTaille) : QWidget(parent), m_autoTaille(autoTaille)
+KimImage::KimImage(QWidget* parent, const QRect& boite, bool autoTaille) : QWidget(parent), m_autoTaille(autoTaille)
 {
     setGeometry(boite);
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
 }
 
-void KImage::charger(const QByteArray& programme)
+void KimImage::charger(const QByteArray& programme)
 {
     installer(cheminHote(programme), cheminAffiche(programme), true);
 }
 
-void KImage::chargerRessource(const QString& ressource)
-{
-    installer(ressource, ressource, false);
-}
+void KimImage::chargerRessource(const QString& ressource) { installer(ressource, ressource, false); }
 
-void KImage::installer(const QString& hote, const QString& affiche, bool lever)
+void KimImage::installer(const QString& hote, const QString& affiche, bool lever)
 {
     QImageReader lecteur(hote);
     lecteur.setDecideFormatFromContent(true);
@@ -33,9 +31,10 @@ void KImage::installer(const QString& hote, const QString& affiche, bool lever)
     QImage premiere = lecteur.read();
     if (premiere.isNull()) {
         if (!lever) return;
-        const QString raison = QFileInfo::exists(hote) ? QStringLiteral("ce n'est pas une image lisible (%1)").arg(lecteur.errorString())
-                                                       : QStringLiteral("fichier introuvable");
-        throw KErreur(QStringLiteral("Impossible de charger l'image « %1 » : %2.").arg(affiche, raison));
+        const QString raison = QFileInfo::exists(hote)
+                                   ? QStringLiteral("ce n'est pas une image lisible (%1)").arg(lecteur.errorString())
+                                   : QStringLiteral("fichier introuvable");
+        throw KimErreur(QStringLiteral("Impossible de charger l'image « %1 » : %2.").arg(affiche, raison));
     }
     m_film.reset();
     m_image = QPixmap::fromImage(premiere);
@@ -50,7 +49,7 @@ void KImage::installer(const QString& hote, const QString& affiche, bool lever)
     update();
 }
 
-void KImage::copier(const KImage& autre)
+void KimImage::copier(const KimImage& autre)
 {
     m_film.reset();
     m_image = autre.image();
@@ -59,31 +58,27 @@ void KImage::copier(const KImage& autre)
     update();
 }
 
-QPixmap KImage::image() const
-{
-    return m_film ? m_film->currentPixmap() : m_image;
-}
+QPixmap KimImage::image() const { return m_film ? m_film->currentPixmap() : m_image; }
 
-void KImage::paintEvent(QPaintEvent*)
+void KimImage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QPixmap pm = m_film && m_film->state() != QMovie::NotRunning ? m_film->currentPixmap() : m_image;
     p.drawPixmap(0, 0, pm);
 }
 
-void KImage::mouseReleaseEvent(QMouseEvent* e)
+void KimImage::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        emit clic();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clic();
 }
 
 // An animation plays only while it can be seen: hidden pictures cost nothing.
-void KImage::showEvent(QShowEvent*)
+void KimImage::showEvent(QShowEvent*)
 {
     if (m_film) m_film->start();
 }
 
-void KImage::hideEvent(QHideEvent*)
+void KimImage::hideEvent(QHideEvent*)
 {
     if (m_film) m_film->stop();
 }

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A transparent label that sizes itself to its text and reports left clicks.
 #include <QLabel>
 
-class KLabel : public QLabel {
+class KimLabel : public QLabel
+{
     Q_OBJECT
 public:
-    KLabel(QWidget* parent, QPoint position, const QString& texte, const QFont& police, const QColor& couleur);
+    KimLabel(QWidget* parent, QPoint position, const QString& texte, const QFont& police, const QColor& couleur);
     void setCaption(const QString& texte);
     QString caption() const { return text(); }
     // Draws the letters with a thin outline of that colour, so that a light text
