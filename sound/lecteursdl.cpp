@@ -5,8 +5,10 @@
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QObject>
 #include <QTimer>
 
@@ -42,11 +44,15 @@ struct LecteurSdl::Etat
     bool disque = false;      // the disk driver, whose file a reopening would truncate
     bool enPause = true;
     QDeadlineTimer finFactice{0};  // end of the current play on the dummy driver
+    double echelle = 1;            // see `lireEchelle`
+    QFile journal;                 // see `noter`
     QEventLoop* boucle = nullptr;
     QObject reveil;  // lives in the interface thread; the callback posts to it
     QTimer repos;
 
     static void SDLCALL rappel(void* utilisateur, Uint8* flux, int longueur);
+    void lireEchelle();
+    void noter(const QByteArray& programme, qint64 duree_ms, qint64 attente_ms);
     void ouvrir();
     void fermer();
 };
@@ -149,8 +155,37 @@ void LecteurSdl::Etat::fermer()
     pilotePret = false;
 }
 
+// Tests drive the program without a sound card at a faster pace:
+// KIMBALO_ECHELLE_TEMPS=0.1 makes the dummy driver keep a tenth of each
+// recording's length (same order, same held input; unset: real time), and
+// KIMBALO_JOURNAL_SONS names a file that gets one line per recording played
+// there, "start end length name" (ms since the epoch, then the real length):
+// what a capture of the sound would have told.
+void LecteurSdl::Etat::lireEchelle()
+{
+    bool ok = false;
+    const double e = qEnvironmentVariable("KIMBALO_ECHELLE_TEMPS").toDouble(&ok);
+    echelle = ok && e > 0 ? e : 1;
+    const QString chemin = qEnvironmentVariable("KIMBALO_JOURNAL_SONS");
+    if (!chemin.isEmpty()) {
+        journal.setFileName(chemin);
+        if (!journal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            qWarning("Kimbalo : impossible d'écrire le journal des sons « %s » : %s.", qPrintable(chemin),
+                     qPrintable(journal.errorString()));
+    }
+}
+
+void LecteurSdl::Etat::noter(const QByteArray& programme, qint64 duree_ms, qint64 attente_ms)
+{
+    if (!journal.isOpen()) return;
+    const qint64 maintenant = QDateTime::currentMSecsSinceEpoch();
+    journal.write(QByteArray::number(maintenant) + ' ' + QByteArray::number(maintenant + attente_ms) + ' ' +
+                  QByteArray::number(duree_ms) + ' ' + programme + '\n');
+}
+
 LecteurSdl::LecteurSdl() : d(std::make_unique<Etat>())
 {
+    d->lireEchelle();
     d->repos.setSingleShot(true);
     d->repos.setInterval(k_repos_ms);
     // An open device wakes SDL's audio thread at every buffer, paused or not (250
@@ -249,7 +284,9 @@ void LecteurSdl::jouer(const QByteArray& programme)
             }
         };
         attendre(d->finFactice);
-        d->finFactice = QDeadlineTimer(duree_ms, Qt::PreciseTimer);
+        const qint64 attente_ms = qRound64(double(duree_ms) * d->echelle);
+        d->finFactice = QDeadlineTimer(attente_ms, Qt::PreciseTimer);
+        d->noter(programme, duree_ms, attente_ms);
         attendre(d->finFactice);
     } else {
         {

@@ -7,7 +7,9 @@
 #include "tools/sons_mp3.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +67,7 @@ private slots:
         ecrire(QStringLiteral("sons/grave.mp3"), encoderMp3(ton(440, 290, 48000), 48000));
         ecrire(QStringLiteral("sons/grave22.mp3"), encoderMp3(ton(440, 300, 22050), 22050));
         ecrire(QStringLiteral("sons/aigu.mp3"), encoderMp3(ton(880, 201, 48000), 48000));
+        ecrire(QStringLiteral("sons/long.mp3"), encoderMp3(ton(440, 1000, 48000), 48000));
         ecrire(QStringLiteral("sons/abime.mp3"), QByteArray("ceci n'est pas un enregistrement\n").repeated(50));
         ecrire(QStringLiteral("sons/vide.mp3"), QByteArray());
         qputenv("SDL_AUDIODRIVER", "disk");
@@ -95,7 +98,7 @@ private slots:
 
     // Two recordings played one after the other come out whole, in order, with
     // less than 10 ms of silence between them.
-    void enchainementSansTrou()
+    void enchainement_sans_trou()
     {
         const std::vector<int16_t> grave = decoderFichierMp3("sons\\grave.mp3").echantillons;
         const std::vector<int16_t> aigu = decoderFichierMp3("sons\\aigu.mp3").echantillons;
@@ -116,14 +119,79 @@ private slots:
         QVERIFY2(trou < 10, qPrintable(QStringLiteral("%1 ms").arg(trou)));
     }
 
-    void fichierIllisible_data()
+    // Without a sound card the timers keep each recording's length, scaled for
+    // tests by KIMBALO_ECHELLE_TEMPS (anything but a positive number: real time);
+    // the journal tells each play in order, with its real length, never two at once.
+    void echelle_du_temps_data()
+    {
+        QTest::addColumn<QByteArray>("echelle");
+        QTest::addColumn<double>("facteur");
+        QTest::newRow("absente") << QByteArray() << 1.0;
+        QTest::newRow("un dixième") << QByteArray("0.1") << 0.1;
+        QTest::newRow("un quart") << QByteArray("0.25") << 0.25;
+        QTest::newRow("illisible") << QByteArray("vite") << 1.0;
+        QTest::newRow("nulle") << QByteArray("0") << 1.0;
+    }
+    void echelle_du_temps()
+    {
+        QFETCH(QByteArray, echelle);
+        QFETCH(double, facteur);
+        const QString journal = m_dossier.filePath(QStringLiteral("journal.txt"));
+        QFile::remove(journal);
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        if (echelle.isNull()) qunsetenv("KIMBALO_ECHELLE_TEMPS");
+        else qputenv("KIMBALO_ECHELLE_TEMPS", echelle);
+        qputenv("KIMBALO_JOURNAL_SONS", QFile::encodeName(journal));
+        const auto retablir = qScopeGuard([] {
+            qputenv("SDL_AUDIODRIVER", "disk");
+            qunsetenv("KIMBALO_ECHELLE_TEMPS");
+            qunsetenv("KIMBALO_JOURNAL_SONS");
+        });
+
+        const QList<QByteArray> programmes{"sons\\long.mp3", "sons\\aigu.mp3"};
+        const QList<qint64> durees{1000, 201};
+        QElapsedTimer montre;
+        {
+            LecteurSdl lecteur;
+            montre.start();
+            for (const QByteArray& p : programmes) lecteur.jouer(p);
+        }
+        const double ecoule = double(montre.elapsed());
+        const double reel = double(durees[0] + durees[1]);
+        const double attendu = reel * facteur;
+        // Generous bounds: never shorter than asked, and a scaled play stays well
+        // clear of the real time however busy the machine.
+        const double plafond = facteur < 1 ? (attendu + reel) / 2 : reel + 1500;
+        QVERIFY2(ecoule >= attendu - 5 && ecoule < plafond,
+                 qPrintable(QStringLiteral("%1 ms au lieu de %2 ms").arg(ecoule).arg(attendu)));
+
+        QFile f(journal);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lignes = f.readAll().split('\n');
+        QCOMPARE(lignes.size(), programmes.size() + 1);
+        QVERIFY(lignes.last().isEmpty());
+        qint64 finPrecedente = 0;
+        for (qsizetype i = 0; i < programmes.size(); ++i) {
+            const QList<QByteArray> champs = lignes[i].split(' ');
+            QCOMPARE(champs.size(), 4);
+            const qint64 debut = champs[0].toLongLong(), fin = champs[1].toLongLong();
+            QCOMPARE(champs[2].toLongLong(), durees[i]);
+            QCOMPARE(champs[3], programmes[i]);
+            QCOMPARE(fin - debut, qRound64(double(durees[i]) * facteur));
+            // Wall clock against the player's monotonic one: a millisecond apart at most.
+            QVERIFY2(debut >= finPrecedente - 1, lignes[i].constData());
+            finPrecedente = fin;
+        }
+    }
+
+    void fichier_illisible_data()
     {
         QTest::addColumn<QByteArray>("programme");
         QTest::newRow("absent") << QByteArray("sons\\absent.mp3");
         QTest::newRow("pas du MP3") << QByteArray("sons\\abime.mp3");
         QTest::newRow("vide") << QByteArray("sons\\vide.mp3");
     }
-    void fichierIllisible()
+    void fichier_illisible()
     {
         QFETCH(QByteArray, programme);
         LecteurSdl lecteur;
