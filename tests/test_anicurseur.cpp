@@ -154,18 +154,18 @@ class TestAniCurseur : public QObject
 {
     Q_OBJECT
 private slots:
-    void fichiersDuConstructeur();
+    void fichiers_du_constructeur();
     void images_data();
     void images();
-    void valideLu();
+    void valide_lu();
     void endommages_data();
     void endommages();
-    void toutPrefixeRefuse();
+    void tout_prefixe_refuse();
     void lecteur();
-    void lecteurImageUnique();
+    void lecteur_image_unique();
 };
 
-void TestAniCurseur::fichiersDuConstructeur()
+void TestAniCurseur::fichiers_du_constructeur()
 {
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
@@ -252,7 +252,7 @@ void TestAniCurseur::images()
         }
 }
 
-void TestAniCurseur::valideLu()
+void TestAniCurseur::valide_lu()
 {
     const auto a = lireAni(aniValide());
     QVERIFY(a);
@@ -383,7 +383,7 @@ void TestAniCurseur::endommages()
     QVERIFY(!lireAni(octets));
 }
 
-void TestAniCurseur::toutPrefixeRefuse()
+void TestAniCurseur::tout_prefixe_refuse()
 {
     const QByteArray bon = aniValide();
     QVERIFY(lireAni(bon));
@@ -440,7 +440,7 @@ void TestAniCurseur::lecteur()
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
-void TestAniCurseur::lecteurImageUnique()
+void TestAniCurseur::lecteur_image_unique()
 {
     QWindow fenetre;
     fenetre.show();

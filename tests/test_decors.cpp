@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(qAlpha(img.pixel(42, 33)), 255);
     }
 
-    void boutonsDistincts()
+    void boutons_distincts()
     {
         // Each state must show a different picture, or a toggle would look dead.
         const QString d = m_donnees + "/donnees/";
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(toutes.size(), 26);
     }
 
-    void memeResultat()
+    void meme_resultat()
     {
         // A rebuild must not change the files (the palettes of the GIF writer
         // come out of hash tables, whose order varies between runs by default).
@@ -195,7 +195,7 @@ private slots:
         }
     }
 
-    void echecNommeLeFichier()
+    void echec_nomme_le_fichier()
     {
         // RES is an existing file: no folder can be made there.
         QTemporaryDir t;

@@ -100,7 +100,7 @@ class TestLecons : public QObject
     Q_OBJECT
 
 private slots:
-    void allerRetour()
+    void aller_retour()
     {
         QTemporaryDir tmp;
         ecrireSource(tmp.filePath(QStringLiteral("src")));
@@ -133,7 +133,7 @@ private slots:
                  versCp1252(QStringLiteral("Phrase 3 du bloc 3, _____ été.")));
     }
 
-    void sourceFautive_data()
+    void source_fautive_data()
     {
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<int>("ligne");
@@ -145,7 +145,7 @@ private slots:
         QTest::newRow("phrase trop longue") << "phrases.txt" << 3 << "Une phrase bien trop longue pour tenir, _____.";
     }
 
-    void sourceFautive()
+    void source_fautive()
     {
         QFETCH(QString, fichier);
         QFETCH(int, ligne);
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("data/donnees/repere0.lec"))));
     }
 
-    void verificationImageManquante()
+    void verification_image_manquante()
     {
         QTemporaryDir tmp;
         const QString src = tmp.filePath(QStringLiteral("src")), data = tmp.filePath(QStringLiteral("data"));
