@@ -40,99 +40,28 @@ outils_ou_ignorer() {
   done
 }
 
-# Reads the raw sound file. "rafale FILE FROM QUIET": waits for sound after byte
-# FROM, then for QUIET seconds of silence; prints debut=, fin= (seconds from the
-# start of the file) and morceaux= (the loud stretches, split at gaps over 50 ms).
-# "bilan FILE": loud stretches of the whole file and the clipped samples.
-# "durees DIR NAME...": the length of each MP3 recording, from its frame headers.
-ecrire_son_py() {
-  cat >"$tmp/son.py" <<'FIN'
-import array, os, sys, time
-BLOC = 1920            # 10 ms of 48 kHz stereo 16-bit
-PAR_S = 192000
-SEUIL = 300            # well above dithering, well below any speech
+# The sound reader (tests/pilote_x11.py: what the program said, from the capture
+# or from the journal), also reachable as $tmp/son.py.
+pilote_py=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pilote_x11.py
+ecrire_son_py() { ln -sf "$pilote_py" "$tmp/son.py"; }
 
-def fort(b):
-    a = array.array('h'); a.frombytes(b)
-    return max(a) > SEUIL or -min(a) > SEUIL
-
-def etirements(blocs, ecart):
-    """Loud stretches (start, end) in seconds, joined across gaps up to `ecart`."""
-    r = []
-    for t in blocs:
-        if r and t - r[-1][1] <= ecart + 1e-9:
-            r[-1][1] = t + 0.01
-        else:
-            r.append([t, t + 0.01])
-    return r
-
-cmd = sys.argv[1]
-if cmd == 'rafale':
-    f, pos, calme = sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
-    pos -= pos % BLOC
-    attente = float(sys.argv[5]) if len(sys.argv) > 5 else 8.0
-    debut_attente = time.time()
-    blocs = []
-    with open(f, 'rb') as fh:
-        while True:
-            fh.seek(pos)
-            data = fh.read()
-            n = len(data) // BLOC
-            for i in range(n):
-                if fort(data[i * BLOC:(i + 1) * BLOC]):
-                    blocs.append((pos + i * BLOC) / PAR_S)
-            pos += n * BLOC
-            if blocs and pos / PAR_S - (blocs[-1] + 0.01) >= calme:
-                break
-            if not blocs and time.time() - debut_attente > attente:
-                break
-            if time.time() - debut_attente > 60:
-                break
-            time.sleep(0.05)
-    if not blocs:
-        print('debut=-1 fin=-1 morceaux=""')
-    else:
-        m = ' '.join('%.2f-%.2f' % (a, b) for a, b in etirements(blocs, 0.05))
-        print('debut=%.3f fin=%.3f morceaux="%s"' % (blocs[0], blocs[-1] + 0.01, m))
-elif cmd == 'bilan':
-    data = open(sys.argv[2], 'rb').read()
-    a = array.array('h'); a.frombytes(data[:len(data) // 4 * 4])
-    blocs = [i * 0.01 for i in range(len(a) * 2 // BLOC)
-             if fort(data[i * BLOC:(i + 1) * BLOC])]
-    e = etirements(blocs, 0.3)
-    sature = a.count(32767) + a.count(-32767) + a.count(-32768)
-    print('duree=%.2f sonore=%.2f crete=%d satures=%d' % (len(a) / 96000, sum(b - x for x, b in e),
-          max(max(a, default=0), -min(a, default=0)), sature))
-    print('etirements="%s"' % ' '.join('%.2f-%.2f' % (x, b) for x, b in e))
-elif cmd == 'durees':
-    BR = {1: [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320],
-          2: [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160]}
-    SR = {3: [44100, 48000, 32000], 2: [22050, 24000, 16000], 0: [11025, 12000, 8000]}
-    for nom in sys.argv[3:]:
-        b = open(os.path.join(sys.argv[2], nom + '.mp3'), 'rb').read()
-        i = 0
-        if b[:3] == b'ID3':
-            i = 10 + ((b[6] & 127) << 21 | (b[7] & 127) << 14 | (b[8] & 127) << 7 | (b[9] & 127))
-        t = 0.0
-        while i + 4 <= len(b):
-            if b[i] != 0xFF or (b[i + 1] & 0xE0) != 0xE0:
-                i += 1; continue
-            ver, couche = (b[i + 1] >> 3) & 3, (b[i + 1] >> 1) & 3
-            bri, sri, bourre = b[i + 2] >> 4, (b[i + 2] >> 2) & 3, (b[i + 2] >> 1) & 1
-            if ver == 1 or couche != 1 or bri in (0, 15) or sri == 3:
-                i += 1; continue
-            sr = SR[ver][sri]; br = BR[1 if ver == 3 else 2][bri] * 1000
-            t += (1152 if ver == 3 else 576) / sr
-            i += (144 if ver == 3 else 72) * br // sr + bourre
-        print('d_%s=%.3f' % (nom.replace("'", '_'), t))
-FIN
-}
+# With echelle_temps set (e.g. 0.1) before lancer, the program runs on the dummy
+# sound driver with every recording lasting that fraction of its length, and
+# tells what it plays in its journal $tmp/sons.txt instead of a capture: the
+# helpers below read whichever is in use, the durations they give are the
+# recordings' real ones. Unset, the sound is captured in real time.
+son_journal() { [ -n "${echelle_temps:-}" ]; }
 
 # Starts the program in the content folder $1, its sound written to $tmp/son.raw.
 lancer() {
-  rm -f "$tmp/son.raw"
-  (cd "$1" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/son.raw" exec "$build/kimbalo") \
-    >"$tmp/stdout" 2>"$tmp/stderr" &
+  rm -f "$tmp/son.raw" "$tmp/sons.txt"
+  if son_journal; then
+    (cd "$1" && SDL_AUDIODRIVER=dummy KIMBALO_ECHELLE_TEMPS=$echelle_temps KIMBALO_JOURNAL_SONS="$tmp/sons.txt" \
+      exec "$build/kimbalo") >"$tmp/stdout" 2>"$tmp/stderr" &
+  else
+    (cd "$1" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/son.raw" exec "$build/kimbalo") \
+      >"$tmp/stdout" 2>"$tmp/stderr" &
+  fi
   pid=$!
   fen=""
   for _ in $(seq 100); do
@@ -169,18 +98,36 @@ clic() {
   return 0
 }
 
-taille_son() { stat -c %s "$tmp/son.raw" 2>/dev/null || echo 0; }
+# Where the next sound will be looked for: the capture's or the journal's size.
+taille_son() {
+  if son_journal; then stat -c %s "$tmp/sons.txt" 2>/dev/null || echo 0
+  else stat -c %s "$tmp/son.raw" 2>/dev/null || echo 0; fi
+}
 
-# Waits until the sound that follows byte $1 has been heard to its end (half a
-# second of silence afterwards: the recordings have inner pauses of up to a third).
-# Sets debut, fin, duree and morceaux.
+# Waits until the sound that follows byte $1 (of taille_son, or the suite of the
+# last rafale) has been heard to its end: $2 seconds of silence afterwards
+# (default half a second: the recordings have inner pauses of up to a third),
+# waiting up to $3 seconds (default 8) for it to begin. Sets debut, fin, duree,
+# morceaux and suite; from the journal also noms (the recordings' names).
 rafale() {
-  eval "$(python3 "$tmp/son.py" rafale "$tmp/son.raw" "$1" "${2:-0.5}" "${3:-8}")"
+  if son_journal; then
+    eval "$(python3 "$pilote_py" journal "$tmp/sons.txt" "$1" "${2:-0.5}" "${3:-8}")"
+    return
+  fi
+  eval "$(python3 "$pilote_py" rafale "$tmp/son.raw" "$1" "${2:-0.5}" "${3:-8}")"
   if [ "$debut" = -1 ]; then
     duree=0
   else
     duree=$(python3 -c "print('%.3f' % ($fin - $debut))")
   fi
+}
+
+# The whole sound track (capture or journal): sets duree, sonore, crete (-1 from
+# the journal), satures (clipped samples, or recordings begun before the previous
+# one ended) and etirements.
+bilan_son() {
+  if son_journal; then eval "$(python3 "$pilote_py" bilan_journal "$tmp/sons.txt")"
+  else eval "$(python3 "$pilote_py" bilan "$tmp/son.raw")"; fi
 }
 
 # A click, then the sound it sets off, heard to its end.

@@ -12,7 +12,7 @@ ici=$(cd "$(dirname "$0")" && pwd)
 . "$ici/pilote_x11.sh"
 preparer "$0" "$@"
 sons=$build/data/sons
-eval "$(python3 "$tmp/son.py" durees "$sons" manege eleve choiexe clique fin finexe tbien cbien faute \
+eval "$(python3 "$pilote_py" durees "$sons" manege eleve choiexe clique fin finexe tbien cbien faute \
   ocbien super genial cjuste faux trompe passa recomm click0 click1 click2 click3 click4 click5 click6)"
 
 # A spoken sequence is heard whole, one recording after the other: the loud span
@@ -39,7 +39,7 @@ rafale 0 0.6 10
 [ "$debut" != -1 ] || echec "aucun air d'accueil"
 proche "$duree" "$d_manege" || echec "air d'accueil de $duree s au lieu de $d_manege s ($morceaux)"
 accueil=$debut
-rafale "$(python3 -c "print(int($fin * $octets_par_seconde))")" 0.6 6
+rafale "$suite" 0.6 6
 [ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
 # At 6 s by the clock; the disk driver's pace may lag behind it on a busy machine.
 entre "$(python3 -c "print($debut - $accueil)")" 4.0 9.0 || echec "écran des élèves à ${debut} s au lieu de 6 s"
@@ -304,7 +304,7 @@ pid=""
 [ "$rc" = 0 ] || echec "fin du programme avec le code $rc"
 
 # ---- The whole sound track: never clipped, and as long as what was said ----
-eval "$(python3 "$tmp/son.py" bilan "$tmp/son.raw")"
+bilan_son
 [ "$satures" = 0 ] || echec "$satures échantillons saturés : des sons se sont additionnés"
 echo "son : ${sonore} s de son sur ${duree} s, crête $crete"
 echo "bout en bout : réussi"

@@ -4,17 +4,22 @@
 # with real clicks on a virtual screen. For every item the three answer pictures
 # are found on the screen, at the category's place and width, and recognised
 # among the exercise's picture files of the chosen script (handwriting switched
-# on for some categories, off for others); the right one is found by clicking;
-# each answer is heard (praise then the next item's prompt, timed against the
-# recordings of that very item, or a correction), its mark shown in the colour of
-# its tries; in the sentence category the sentence is shown under the pictures;
-# after the tenth item come the closing words and the pupils again.
+# on for some categories, off for others); the right one is the picture of the
+# item whose recording the prompt said; the third item is first answered with
+# one wrong picture and the sixth with two; each answer is heard (praise then the
+# next item's prompt, timed against the recordings of that very item, or a
+# correction), its mark shown in the colour of its tries; in the sentence
+# category the sentence is shown under the pictures; after the tenth item come
+# the closing words and the pupils again. The sounds last a tenth of their time
+# (KIMBALO_ECHELLE_TEMPS, default 0.1) and are told by the player's journal; the
+# end-to-end test keeps the real-time check of the sound itself.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
 . "$ici/pilote_x11.sh"
 preparer "$0" "$@"
 donnees=$build/data
+echelle_temps=${KIMBALO_ECHELLE_TEMPS:-0.1}
 
 # The exercise's content and what the screen shows, read by a helper:
 # "prepare DATA CAT EX": the ten records, their pictures in both scripts and the
@@ -27,8 +32,11 @@ donnees=$build/data
 # "invite DUREE ITEM LOUANGE": is DUREE the length of a praise (LOUANGE 1) or of
 #   nothing (0) followed by the prompt of item ITEM? exit status 0 if so;
 # "fin DUREE": praise, "finexe", a remark, "eleve"?
+# "item NAME...": the items whose prompt is among the recordings NAME... heard.
 cat >"$tmp/ex.py" <<'FIN'
-import json, os, subprocess, sys
+import json, os, re, subprocess, sys
+
+NON_NUL = re.compile(b'[^\\x00]')
 
 def bmp(chemin):
     b = open(chemin, 'rb').read()
@@ -59,7 +67,7 @@ def ppm(chemin):
     return int(champs[1]), int(champs[2]), b[i + 1:]
 
 def lenteur(noms):
-    son = os.path.join(os.environ['tmp'], 'son.py')
+    son = os.environ['pilote_py']
     # The data folders are read blind to letter case, like the program does.
     fichiers = os.listdir(os.path.join(os.environ['donnees'], 'sons'))
     exacts = {f[:-4] for f in fichiers if f.endswith('.mp3')}
@@ -104,14 +112,16 @@ if cmd == 'prepare':
         mots = [t[4] if t[:4] in ('minu', 'maju') else t for t in recs]
         d = lenteur(['clique'] + mots)
         invites = [[d[0] + d[1 + i]] for i in range(10)]
+        dits = [[m.lower()] for m in mots]
     else:
         noms = ['p%03d' % enregistrement((ex - 1) * 50 + i * 5 + v + 1) for i in range(10) for v in range(5)]
         d = lenteur(['choisim'] + noms)
         invites = [[d[0] + x for x in d[1 + 5 * i:6 + 5 * i]] for i in range(10)]
+        dits = [noms[5 * i:5 * i + 5] for i in range(10)]
     autres = dict(zip(LOUANGES + REMARQUES + ['finexe', 'eleve'],
                       lenteur(LOUANGES + REMARQUES + ['finexe', 'eleve'])))
-    json.dump({'cat': cat, 'ex': ex, 'recs': recs, 'images': images, 'invites': invites, 'autres': autres},
-              open(fjson, 'w'))
+    json.dump({'cat': cat, 'ex': ex, 'recs': recs, 'images': images, 'invites': invites, 'autres': autres,
+               'dits': dits}, open(fjson, 'w'))
     print(' '.join("'%s'" % t.replace("'", "'\\''") for t in recs))
 elif cmd == 'etat':
     e = json.load(open(fjson))
@@ -135,7 +145,14 @@ elif cmd == 'etat':
             o = ((191 + y) * W + x0) * 3
             z = px[o:o + w * 3]
             if z == ligne: continue
-            for k in range(0, w * 3, 3):
+            # Only the pixels that differ at all are looked at, found by the regular
+            # expression engine: the pictures share most of their white.
+            xor = (int.from_bytes(z, 'little') ^ int.from_bytes(ligne, 'little')).to_bytes(len(z), 'little')
+            vu = -1
+            for m in NON_NUL.finditer(xor):
+                k = m.start() - m.start() % 3
+                if k == vu: continue
+                vu = k
                 if abs(z[k] - ligne[k]) > 40 or abs(z[k + 1] - ligne[k + 1]) > 40 or abs(z[k + 2] - ligne[k + 2]) > 40:
                     n += 1
                     if n > seuil: return n
@@ -186,16 +203,20 @@ elif cmd == 'invite':
     d, item, louange = float(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == '1'
     avant = [e['autres'][l] for l in LOUANGES] if louange else [0.0]
     sys.exit(0 if any(proche(d, a + p) for a in avant for p in e['invites'][item]) else 1)
+elif cmd == 'item':
+    e = json.load(open(fjson))
+    entendus = {n.lower() for n in sys.argv[2:]}
+    print(' '.join(str(i) for i, dits in enumerate(e['dits']) if entendus & set(dits)))
 elif cmd == 'fin':
     e = json.load(open(fjson))
     d, a = float(sys.argv[2]), e['autres']
     sys.exit(0 if any(proche(d, a[l] + a['finexe'] + a[r] + a['eleve']) for l in LOUANGES for r in REMARQUES) else 1)
 FIN
-export tmp donnees
+export tmp donnees pilote_py
 ex() { python3 "$tmp/ex.py" "$@"; }
 
 sons=$donnees/sons
-eval "$(python3 "$tmp/son.py" durees "$sons" eleve choiexe faux trompe passa recomm)"
+eval "$(python3 "$pilote_py" durees "$sons" eleve choiexe faux trompe passa recomm)"
 proche() { entre "$1" "$(python3 -c "print($2 - 0.45)")" "$(python3 -c "print($2 + 0.1)")"; }
 corrige() {  # a correction?
   local s
@@ -216,7 +237,7 @@ debut_test=$(date +%s.%N)
 lancer "$donnees"
 rafale 0 0.6 10
 [ "$debut" != -1 ] || echec "aucun air d'accueil"
-rafale "$(python3 -c "print(int($fin * $octets_par_seconde))")" 0.6 6
+rafale "$suite" 0.6 10
 proche "$duree" "$d_eleve" || echec "« eleve » de $duree s au lieu de $d_eleve s au démarrage"
 ecran
 zone eleves 146 431 528 142
@@ -250,7 +271,7 @@ jouer() {  # jouer CATEGORY EXERCISE SCRIPT
   proche "$duree" "$d_choiexe" || echec "élève $cat : $duree s au lieu de « choiexe »"
   ecran_eleves && echec "élève $cat : les élèves restent affichés"
   clic_et_ecoute $((44 + 148 * ((num - 1) % 5) + 20)) $((160 + 40 * ((num - 1) / 5)))
-  local invite=$duree louange=0 morceaux_invite=$morceaux
+  local invite=$duree louange=0 morceaux_invite=$morceaux noms_invite=$noms
   ecran
   local fond=() permis vus ordre
   fenetre_ppm f
@@ -274,8 +295,28 @@ jouer() {  # jouer CATEGORY EXERCISE SCRIPT
         echec "catégorie $cat, item $item : la marque $k est visible avant son tour"
       fi
     done
-    vus=("${items[@]}") permis=" ${possibles[*]} " ordre=("${possibles[@]}")
-    for k in 0 1 2; do [[ "$permis" == *" $k "* ]] || ordre+=("$k"); done
+    vus=("${items[@]}") permis=" ${possibles[*]} " ordre=()
+    # The right slot shows the item that was asked; wrong ones first on the
+    # third and the sixth item, for a correction and a yellow and a red mark.
+    # (Two items may share a recording, a small and a capital letter: then the
+    # one shown, or if both are, the slots in turn as the drawing rules allow.)
+    local dits bon="" n=0
+    read -ra dits <<<"$(ex item $noms_invite)"
+    [ "${#dits[@]}" -gt 0 ] || echec "catégorie $cat, item $item : la question « $noms_invite » n'est celle d'aucun élément"
+    for k in 0 1 2; do
+      [[ " ${dits[*]} " == *" ${items[$k]} "* ]] && bon=$k n=$((n + 1))
+    done
+    [ "$n" -gt 0 ] || echec "catégorie $cat, item $item : « ${recs[${dits[0]}]} » est demandé mais dans aucune case (images ${items[*]})"
+    if [ "$n" = 1 ]; then
+      for k in 0 1 2; do
+        [ "$k" = "$bon" ] && continue
+        if { [ "$item" = 3 ] && [ "${#ordre[@]}" = 0 ]; } || [ "$item" = 6 ]; then ordre+=("$k"); fi
+      done
+      ordre+=("$bon")
+    else
+      ordre=("${possibles[@]}")
+      for k in 0 1 2; do [[ "$permis" == *" $k "* ]] || ordre+=("$k"); done
+    fi
     trouve="" erreurs=0
     for essai in "${ordre[@]}"; do
       clic_et_ecoute $(((cat == 3 || cat == 4 ? 82 + 236 * essai + 77 : 120 + 224 * essai + 52))) 218
@@ -305,7 +346,7 @@ jouer() {  # jouer CATEGORY EXERCISE SCRIPT
         echec "catégorie $cat, item $item : marque ${marques[$((item - 1))]} après $erreurs erreur(s), pas $attendu"
     fi
     ancien=$t fautes=$((fautes + erreurs))
-    invite=$duree louange=1 morceaux_invite=$morceaux
+    invite=$duree louange=1 morceaux_invite=$morceaux noms_invite=$noms
     if [ "$item" = 10 ]; then
       ex fin "$duree" || echec "catégorie $cat : fin d'exercice de $duree s, pas louange + « finexe » + remarque + « eleve » ($morceaux)"
     fi
@@ -320,6 +361,6 @@ jouer 3 10 a
 jouer 4 4 m
 jouer 5 3 a
 vivant || echec "le programme s'est arrêté"
-eval "$(python3 "$tmp/son.py" bilan "$tmp/son.raw")"
-[ "$satures" = 0 ] || echec "$satures échantillons saturés : des sons se sont additionnés"
+bilan_son
+[ "$satures" = 0 ] || echec "$satures sons joués les uns sur les autres"
 echo "catégories : réussi en $(python3 -c "print('%.0f' % ($(date +%s.%N) - $debut_test))") s"

@@ -11,7 +11,9 @@ build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
 . "$ici/pilote_x11.sh"
 preparer "$0" "$@"
-eval "$(python3 "$tmp/son.py" durees "$build/data/sons" fin eleve)"
+# Only what is said matters here, not how it sounds: a tenth of the time.
+echelle_temps=${KIMBALO_ECHELLE_TEMPS:-0.1}
+eval "$(python3 "$pilote_py" durees "$build/data/sons" fin eleve)"
 
 # A fresh copy of the content, to be broken.
 copie() {
@@ -23,7 +25,7 @@ copie() {
 demarrer() {
   lancer "$tmp/data"
   rafale 0 0.6 10           # welcome tune
-  rafale "$(python3 -c "print(int($fin * $octets_par_seconde))")" 0.6 8  # "eleve"
+  rafale "$suite" 0.6 8  # "eleve"
   [ "$debut" != -1 ] || echec "$cas : l'écran des élèves ne vient pas"
   fenetres=$(fenetres_visibles)
 }
