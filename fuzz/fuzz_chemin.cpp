@@ -4,27 +4,16 @@
 // A path with no "..", that is not absolute, must stay inside the current
 // directory; a path that resolves to an existing file must name it case-blind.
 #include "plateforme/chemin.h"
+#include "brouillon.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-// libFuzzer resolves its own relative paths against the starting directory:
-// the scratch directory is the current one only while an input runs.
-struct Dedans
-{
-    QString avant = QDir::currentPath();
-    explicit Dedans(const QString& ici)
-    {
-        if (!QDir::setCurrent(ici)) __builtin_trap();
-    }
-    ~Dedans() { QDir::setCurrent(avant); }
-};
 QString g_dossier;
 QString g_racine;  // the tree's root, cleaned
 
@@ -52,9 +41,7 @@ void allerRetour(const QByteArray& octets)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static QTemporaryDir dossier;
-    if (!dossier.isValid()) __builtin_trap();
-    g_dossier = dossier.path();
+    g_dossier = dossierBrouillon();
     const Dedans ici(g_dossier);
     // The data folders as they come from a case-blind file system, with accents.
     for (const char* f :

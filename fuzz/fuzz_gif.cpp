@@ -24,8 +24,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // The decoders warn about every damaged picture; that is expected here.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QGuiApplication app(*argc, *argv);
-    // A 20-byte header may claim a 65535 x 65535 picture: refuse those before decoding.
-    QImageReader::setAllocationLimit(32);
+    // A 20-byte header may claim a 65535 x 65535 picture: refuse those before
+    // decoding. The largest picture of the program, the 792 x 573 background, takes
+    // under 2 MB in 32 bits: 4 MB keeps every real size and more, and spares each
+    // input the filling of tens of megabytes that made this fuzzer slow.
+    QImageReader::setAllocationLimit(4);
     return 0;
 }
 

@@ -3,30 +3,24 @@
 // "donnees\repere0.lec" in a scratch current directory, then records are read at
 // both record sizes and their text goes through the naming rules, as the exercise
 // engine does. Every read must give exactly the record's bytes or a KimErreur, and
-// a name accepted as safe must give a file inside its folder.
+// a name accepted as safe must give a file inside its folder. The program reads
+// its lessons from files only: the scratch folder is in memory where it can be
+// (brouillon.h), each record is read once per input and each name checked once.
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
+#include "brouillon.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QSet>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
-// libFuzzer resolves its own relative paths against the starting directory:
-// the scratch directory is the current one only while an input runs.
-struct Dedans
-{
-    QString avant = QDir::currentPath();
-    explicit Dedans(const QString& ici)
-    {
-        if (!QDir::setCurrent(ici)) __builtin_trap();
-    }
-    ~Dedans() { QDir::setCurrent(avant); }
-};
 QString g_dossier;
 QString g_dedans;  // the scratch directory, cleaned, with a trailing '/'
 
@@ -56,6 +50,13 @@ void verifierNom(const QByteArray& mot)
     if (sur && !dedans(cheminHote(son))) __builtin_trap();
 }
 
+// The names already checked. The naming rules and the scratch tree never change,
+// so a name gives the same result in every input: each is checked once (the set
+// is emptied now and then to bound its size), where the folder walks of its five
+// paths cost far more than reading the records.
+QSet<QByteArray> g_vus;
+constexpr qsizetype k_vusMax = 1 << 18;
+
 void lire(const QByteArray& contenu, int taille, quint32 n)
 {
     const qint64 debut = qint64(n) * taille;
@@ -65,7 +66,11 @@ void lire(const QByteArray& contenu, int taille, quint32 n)
     try {
         const QByteArray texte = lireEnregistrement(fichierMots(0), taille, n);
         if (!attendu || texte != contenu.mid(debut + 1, longueur)) __builtin_trap();
-        if (taille == TailleMot) verifierNom(texte);
+        if (taille == TailleMot && !g_vus.contains(texte)) {
+            if (g_vus.size() >= k_vusMax) g_vus.clear();
+            g_vus.insert(texte);
+            verifierNom(texte);
+        }
     } catch (const KimErreur& e) {
         if (attendu || !e.message().contains(QStringLiteral("repere0.lec"))) __builtin_trap();
     }
@@ -74,11 +79,10 @@ void lire(const QByteArray& contenu, int taille, quint32 n)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static QTemporaryDir dossier;
-    if (!dossier.isValid() || !QDir(dossier.path()).mkpath(QStringLiteral("donnees")) ||
-        !QDir(dossier.path()).mkpath(QStringLiteral("images/manuelle")))
+    g_dossier = dossierBrouillon();
+    if (!QDir(g_dossier).mkpath(QStringLiteral("donnees")) ||
+        !QDir(g_dossier).mkpath(QStringLiteral("images/manuelle")))
         __builtin_trap();
-    g_dossier = dossier.path();
     const Dedans ici(g_dossier);
     g_dedans = QDir::cleanPath(QDir::currentPath()) + QLatin1Char('/');
     return 0;
@@ -94,12 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     }
     // The engine reads records 0..99 of a word file and 0..249 of the sentence file;
     // also the last whole record, the one after it, and numbers far past the end.
+    // Every word of a short file too, as an exercise walks its items.
     const quint32 dernier = quint32(taille);
     for (int t : {TailleMot, TaillePhrase}) {
         const quint32 n = dernier / quint32(t);
-        for (quint32 k : {0u, 1u, 9u, n > 0 ? n - 1 : 0u, n, 65535u, 0xFFFFFFFFu}) lire(contenu, t, k);
+        std::vector<quint32> numeros{0u, 1u, 9u, n > 0 ? n - 1 : 0u, n, 65535u, 0xFFFFFFFFu};
+        if (t == TailleMot)
+            for (quint32 k = 0; k < 24 && qint64(k) * TailleMot < contenu.size(); ++k) numeros.push_back(k);
+        std::sort(numeros.begin(), numeros.end());
+        numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+        for (quint32 k : numeros) lire(contenu, t, k);
     }
-    // Every word of a short file, as an exercise walks its items.
-    for (quint32 k = 0; k < 24 && qint64(k) * TailleMot < contenu.size(); ++k) lire(contenu, TailleMot, k);
     return 0;
 }

@@ -4,8 +4,13 @@
 #include "plateforme/erreur.h"
 #include "sound/decodage.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+
+namespace {
+constexpr int k_tramesReechantillonnees = 512;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,8 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (p.canaux < 1 || p.canaux > 2 || p.frequence <= 0 || p.echantillons.empty() ||
             p.echantillons.size() % size_t(p.canaux) != 0)
             __builtin_trap();
-        // The player converts every rate to its device's.
-        const Pcm r = reechantillonner(p, 48000);
+        // The player converts every rate to its device's. A few hundred frames take
+        // every path of the resampler (both ends, each rate and channel count); whole
+        // seconds of decoded noise only made each input slow.
+        Pcm debut = p;
+        debut.echantillons.resize(
+            std::min(p.echantillons.size(), size_t(k_tramesReechantillonnees) * size_t(p.canaux)));
+        const Pcm r = reechantillonner(debut, 48000);
         if (r.canaux != p.canaux || r.echantillons.size() % size_t(r.canaux) != 0) __builtin_trap();
     } catch (const KimErreur&) {}
     return 0;
