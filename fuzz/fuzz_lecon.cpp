@@ -77,6 +77,12 @@ void lire(const QByteArray& contenu, int taille, quint32 n)
 }
 }
 
+// Every record read opens the file, and Qt gives each open file a 16 KB buffer:
+// ASan's default 256 MB quarantine of freed memory then costs a page fault per
+// read. 16 MB still holds the freed blocks of dozens of inputs. ASAN_OPTIONS
+// overrides it.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     g_dossier = dossierBrouillon();

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 namespace {
-constexpr int k_tramesReechantillonnees = 512;
+constexpr int k_tramesReechantillonnees = 128;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (p.canaux < 1 || p.canaux > 2 || p.frequence <= 0 || p.echantillons.empty() ||
             p.echantillons.size() % size_t(p.canaux) != 0)
             __builtin_trap();
-        // The player converts every rate to its device's. A few hundred frames take
-        // every path of the resampler (both ends, each rate and channel count); whole
-        // seconds of decoded noise only made each input slow.
+        // The player converts every rate to its device's. The first 128 frames, many
+        // times the kernel's width, take every path of the resampler (both ends, each
+        // rate and channel count); whole seconds of decoded noise made each input slow.
         Pcm debut = p;
         debut.echantillons.resize(
             std::min(p.echantillons.size(), size_t(k_tramesReechantillonnees) * size_t(p.canaux)));
