@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Running an exercise: its start, the judging of each click, the marks and the
 // closing remark.
+#include "principa/legendes.h"
+#include "principa/marques.h"
 #include "principa/tprincipale.h"
 #include "engine/hasard.h"
 #include "plateforme/plateforme.h"
@@ -62,7 +64,7 @@ void Tprincipale::efface()
         notevisible(false);
         voireleve(true);
         Label1->show();
-        Label1->setCaption(QStringLiteral("Clique sur une élève"));
+        Label1->setCaption(k_legendeEleves);
         centrer(Label1);
         Update(this);
         lison("eleve", true);
@@ -79,4 +81,7 @@ void Tprincipale::efface()
     numitem = quint16(numitem + 1);
 }
 
-void Tprincipale::couleurnote(KimImage* note) { note->copier(erreurs == 0 ? *vert : erreurs == 1 ? *jaune : *rouge); }
+void Tprincipale::couleurnote(KimImage* note)
+{
+    note->copier(*std::array{vert, jaune, rouge}[size_t(couleurMarque(erreurs))]);
+}

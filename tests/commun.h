@@ -4,9 +4,12 @@
 // a scripted random source, and a small content folder written on the fly.
 #include "engine/enregistrements.h"
 #include "engine/hasard.h"
+#include "engine/noms.h"
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 #include "plateforme/garde.h"
+#include "principa/catalogue.h"
+#include "principa/legendes.h"
 #include "principa/tprincipale.h"
 #include "sound/lecteur.h"
 
@@ -65,11 +68,11 @@ public:
              {"imgfond256.bmp", "imgfond16m.bmp", "bruitag1.gif", "bruitag2.gif", "letang.gif", "letman.gif"})
             image(QStringLiteral("donnees/") + QLatin1String(f), 10, 10);
         for (int n = 1; n <= 26; ++n) image(QStringLiteral("donnees/%1trans.gif").arg(n), 40 + n, 50);
-        for (int c = 0; c <= 5; ++c) {
+        for (const Categorie& c : categories()) {
             QList<QByteArray> recs;
-            for (int n = 0; n < (c == 5 ? 50 : 100); ++n)
-                recs << QByteArray("c") + QByteArray::number(c) + "r" + QByteArray::number(n);
-            lecon(c, recs);
+            for (int n = 0; n < c.exercices * k_elementsParExercice; ++n)
+                recs << QByteArray("c") + QByteArray::number(c.numero) + "r" + QByteArray::number(n);
+            lecon(c.numero, recs);
         }
         QList<QByteArray> phrases;
         for (int n = 0; n < 250; ++n) phrases << "Phrase " + QByteArray::number(n) + " _____.";
@@ -83,10 +86,10 @@ public:
     {
         ecrireRecords(QStringLiteral("donnees/repere%1.lec").arg(categorie), recs, TailleMot);
         for (const QByteArray& r : recs) {
-            QByteArray nom = (categorie == 4 && r == "eau") ? QByteArray("eau2") : r;
+            const QByteArray nom = motImage(r, quint16(categorie));
             for (const char* s : {"anglaise", "manuelle"})
                 image(QStringLiteral("images/%1/%2.bmp").arg(QLatin1String(s), depuisCp1252(nom)),
-                      categorie == 3 || categorie == 4 ? 154 : 104, 54);
+                      ::categorie(categorie).largeurMot, k_hauteurMot);
         }
     }
     void ecrireRecords(const QString& relatif, const QList<QByteArray>& recs, int taille)
