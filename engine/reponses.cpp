@@ -60,7 +60,7 @@ void Tprincipale::efface()
     if (numitem >= 10) {
         Label2->hide();
         lison("finexe", true);
-        lison(fautes < 3 ? "tbien" : fautes <= 5 ? "cbien" : "faute", false);
+        lison(remarqueFinale(fautes), false);
         notevisible(false);
         voireleve(true);
         Label1->show();

@@ -4,11 +4,9 @@
 // a scripted random source, and a small content folder written on the fly.
 #include "engine/enregistrements.h"
 #include "engine/hasard.h"
-#include "engine/noms.h"
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 #include "plateforme/garde.h"
-#include "principa/catalogue.h"
 #include "principa/legendes.h"
 #include "principa/tprincipale.h"
 #include "sound/lecteur.h"
@@ -68,11 +66,11 @@ public:
              {"imgfond256.bmp", "imgfond16m.bmp", "bruitag1.gif", "bruitag2.gif", "letang.gif", "letman.gif"})
             image(QStringLiteral("donnees/") + QLatin1String(f), 10, 10);
         for (int n = 1; n <= 26; ++n) image(QStringLiteral("donnees/%1trans.gif").arg(n), 40 + n, 50);
-        for (const Categorie& c : categories()) {
+        for (int c = 0; c <= 5; ++c) {
             QList<QByteArray> recs;
-            for (int n = 0; n < c.exercices * k_elementsParExercice; ++n)
-                recs << QByteArray("c") + QByteArray::number(c.numero) + "r" + QByteArray::number(n);
-            lecon(c.numero, recs);
+            for (int n = 0; n < (c == 5 ? 50 : 100); ++n)
+                recs << QByteArray("c") + QByteArray::number(c) + "r" + QByteArray::number(n);
+            lecon(c, recs);
         }
         QList<QByteArray> phrases;
         for (int n = 0; n < 250; ++n) phrases << "Phrase " + QByteArray::number(n) + " _____.";
@@ -86,10 +84,10 @@ public:
     {
         ecrireRecords(QStringLiteral("donnees/repere%1.lec").arg(categorie), recs, TailleMot);
         for (const QByteArray& r : recs) {
-            const QByteArray nom = motImage(r, quint16(categorie));
+            QByteArray nom = (categorie == 4 && r == "eau") ? QByteArray("eau2") : r;
             for (const char* s : {"anglaise", "manuelle"})
                 image(QStringLiteral("images/%1/%2.bmp").arg(QLatin1String(s), depuisCp1252(nom)),
-                      ::categorie(categorie).largeurMot, k_hauteurMot);
+                      categorie == 3 || categorie == 4 ? 154 : 104, 54);
         }
     }
     void ecrireRecords(const QString& relatif, const QList<QByteArray>& recs, int taille)

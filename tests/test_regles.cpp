@@ -81,6 +81,24 @@ private slots:
         QCOMPARE(couleurMarque(quint16(erreurs)), couleur);
     }
 
+    void remarque_finale_data()
+    {
+        QTest::addColumn<int>("fautes");
+        QTest::addColumn<QByteArray>("remarque");
+        QTest::newRow("sans faute") << 0 << QByteArray("tbien");
+        QTest::newRow("deux") << 2 << QByteArray("tbien");
+        QTest::newRow("trois") << 3 << QByteArray("cbien");
+        QTest::newRow("cinq") << 5 << QByteArray("cbien");
+        QTest::newRow("six") << 6 << QByteArray("faute");
+        QTest::newRow("au plus haut") << 65535 << QByteArray("faute");
+    }
+    void remarque_finale()
+    {
+        QFETCH(int, fautes);
+        QFETCH(QByteArray, remarque);
+        QCOMPARE(QByteArray(remarqueFinale(quint16(fautes))), remarque);
+    }
+
     void taille_marque() { QCOMPARE(k_tailleMarque, QSize(25, 12)); }
 
     void mot_image_data()
