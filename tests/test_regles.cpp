@@ -109,6 +109,7 @@ private slots:
         QTest::newRow("eau des mots II") << QByteArray("eau") << 4 << QByteArray("eau2");
         QTest::newRow("eau des syllabes") << QByteArray("eau") << 1 << QByteArray("eau");
         QTest::newRow("eau des mots I") << QByteArray("eau") << 3 << QByteArray("eau");
+        QTest::newRow("eau des phrases") << QByteArray("eau") << 5 << QByteArray("eau");
         QTest::newRow("Eau") << QByteArray("Eau") << 4 << QByteArray("Eau");
         QTest::newRow("eaux") << QByteArray("eaux") << 4 << QByteArray("eaux");
         QTest::newRow("déjà eau2") << QByteArray("eau2") << 4 << QByteArray("eau2");
