@@ -64,39 +64,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, categorie(k_nombreCategories));
     }
 
-    void couleur_marque_data()
+    // Both rules count wrong clicks: a mark's colour those of one item, the
+    // closing remark those of the whole exercise.
+    void comptes_data()
     {
-        QTest::addColumn<int>("erreurs");
+        QTest::addColumn<int>("n");
         QTest::addColumn<CouleurMarque>("couleur");
-        QTest::newRow("du premier coup") << 0 << CouleurMarque::Vert;
-        QTest::newRow("une erreur") << 1 << CouleurMarque::Jaune;
-        QTest::newRow("deux erreurs") << 2 << CouleurMarque::Rouge;
-        QTest::newRow("trois erreurs") << 3 << CouleurMarque::Rouge;
-        QTest::newRow("au plus haut") << 65535 << CouleurMarque::Rouge;
-    }
-    void couleur_marque()
-    {
-        QFETCH(int, erreurs);
-        QFETCH(CouleurMarque, couleur);
-        QCOMPARE(couleurMarque(quint16(erreurs)), couleur);
-    }
-
-    void remarque_finale_data()
-    {
-        QTest::addColumn<int>("fautes");
         QTest::addColumn<QByteArray>("remarque");
-        QTest::newRow("sans faute") << 0 << QByteArray("tbien");
-        QTest::newRow("deux") << 2 << QByteArray("tbien");
-        QTest::newRow("trois") << 3 << QByteArray("cbien");
-        QTest::newRow("cinq") << 5 << QByteArray("cbien");
-        QTest::newRow("six") << 6 << QByteArray("faute");
-        QTest::newRow("au plus haut") << 65535 << QByteArray("faute");
+        QTest::newRow("0") << 0 << CouleurMarque::Vert << QByteArray("tbien");
+        QTest::newRow("1") << 1 << CouleurMarque::Jaune << QByteArray("tbien");
+        QTest::newRow("2") << 2 << CouleurMarque::Rouge << QByteArray("tbien");
+        QTest::newRow("3") << 3 << CouleurMarque::Rouge << QByteArray("cbien");
+        QTest::newRow("5") << 5 << CouleurMarque::Rouge << QByteArray("cbien");
+        QTest::newRow("6") << 6 << CouleurMarque::Rouge << QByteArray("faute");
+        QTest::newRow("au plus haut") << 65535 << CouleurMarque::Rouge << QByteArray("faute");
     }
-    void remarque_finale()
+    void comptes()
     {
-        QFETCH(int, fautes);
+        QFETCH(int, n);
+        QFETCH(CouleurMarque, couleur);
         QFETCH(QByteArray, remarque);
-        QCOMPARE(QByteArray(remarqueFinale(quint16(fautes))), remarque);
+        QCOMPARE(couleurMarque(quint16(n)), couleur);
+        QCOMPARE(QByteArray(remarqueFinale(quint16(n))), remarque);
     }
 
     void taille_marque() { QCOMPARE(k_tailleMarque, QSize(25, 12)); }
