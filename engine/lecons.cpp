@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lesson records: each read binds the category's files, opens, reads one record
 // and closes; nothing is cached.
+#include "principa/catalogue.h"
 #include "principa/tprincipale.h"
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
@@ -8,7 +9,7 @@
 void Tprincipale::choixfichier()
 {
     fichmots = fichierMots(typeexe);
-    if (typeexe == 5) fichphrases = fichierPhrases();
+    if (typeexe == k_phrases) fichphrases = fichierPhrases();
 }
 
 void Tprincipale::lismot(quint16 i)
@@ -26,6 +27,6 @@ QByteArray Tprincipale::nomimage(quint16 i)
     lismot(i);
     // A word becomes a file name: it must not lead out of the pictures' folder.
     exigerNomSur(mot, fichmots, numenreg);
-    if (typeexe == 4 && mot == "eau") mot = "eau2";
+    mot = motImage(mot, typeexe);
     return cheminImage(mot, manuelle, typeexe);
 }

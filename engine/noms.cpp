@@ -2,9 +2,10 @@
 #include "noms.h"
 
 #include "plateforme/chemin.h"
+#include "principa/catalogue.h"
 #include "plateforme/erreur.h"
 
-QByteArray fichierMots(quint16 typeexe) { return "donnees\\repere" + QByteArray::number(typeexe) + ".lec"; }
+QByteArray fichierMots(quint16 typeexe) { return "donnees\\" + categorie(typeexe).lecon; }
 
 QByteArray fichierPhrases() { return "donnees\\phrases.lec"; }
 
@@ -15,11 +16,15 @@ quint16 numeroPhrase(quint16 numexe, quint16 item, quint16 variante)
     return quint16((numexe - 1) * 50 + item * 5 + variante);
 }
 
-QByteArray cheminImage(QByteArray mot, bool manuelle, quint16 typeexe)
+QByteArray motImage(const QByteArray& mot, quint16 typeexe)
 {
-    if (typeexe == 4 && mot == "eau") mot = "eau2";
+    return typeexe == k_motsII && mot == "eau" ? QByteArrayLiteral("eau2") : mot;
+}
+
+QByteArray cheminImage(const QByteArray& mot, bool manuelle, quint16 typeexe)
+{
     QByteArray chemin = manuelle ? "images\\manuelle\\" : "images\\anglaise\\";
-    chemin = (chemin + mot).left(26);
+    chemin = (chemin + motImage(mot, typeexe)).left(26);
     return (chemin + ".bmp").left(30);
 }
 

@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// "donnees\repere0.lec" .. "donnees\repere5.lec" and "donnees\phrases.lec".
+// "donnees\repere0.lec" .. "donnees\repere5.lec" (the catalogue's lesson
+// files) and "donnees\phrases.lec".
 QByteArray fichierMots(quint16 typeexe);
 QByteArray fichierPhrases();
 
@@ -14,9 +15,12 @@ quint16 numeroMot(quint16 numexe, quint16 item);
 // Sentence record of variant v of item i of exercise numexe (category 5).
 quint16 numeroPhrase(quint16 numexe, quint16 item, quint16 variante);
 
-// The picture of a word record: "images\manuelle\" or "images\anglaise\" + text
-// (at most 26 characters) + ".bmp" (at most 30). "eau" of category 4 is "eau2".
-QByteArray cheminImage(QByteArray mot, bool manuelle, quint16 typeexe);
+// The name a word record's picture takes: "eau" of category 4 is "eau2", so that
+// this word has a picture of its own; every other record keeps its text.
+QByteArray motImage(const QByteArray& mot, quint16 typeexe);
+// The picture of a word record: "images\manuelle\" or "images\anglaise\" +
+// motImage (at most 26 characters) + ".bmp" (at most 30).
+QByteArray cheminImage(const QByteArray& mot, bool manuelle, quint16 typeexe);
 
 // Sound name to file: "minu"/"maju" + letter plays the letter's recording.
 // A name of exactly "minu" or "maju" plays the name whole.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Running an exercise: its start, the judging of each click, the marks and the
 // closing remark.
+#include "principa/legendes.h"
+#include "principa/marques.h"
 #include "principa/tprincipale.h"
 #include "engine/hasard.h"
 #include "plateforme/plateforme.h"
@@ -58,11 +60,11 @@ void Tprincipale::efface()
     if (numitem >= 10) {
         Label2->hide();
         lison("finexe", true);
-        lison(fautes < 3 ? "tbien" : fautes <= 5 ? "cbien" : "faute", false);
+        lison(remarqueFinale(fautes), false);
         notevisible(false);
         voireleve(true);
         Label1->show();
-        Label1->setCaption(QStringLiteral("Clique sur une élève"));
+        Label1->setCaption(k_legendeEleves);
         centrer(Label1);
         Update(this);
         lison("eleve", true);
@@ -79,4 +81,7 @@ void Tprincipale::efface()
     numitem = quint16(numitem + 1);
 }
 
-void Tprincipale::couleurnote(KimImage* note) { note->copier(erreurs == 0 ? *vert : erreurs == 1 ? *jaune : *rouge); }
+void Tprincipale::couleurnote(KimImage* note)
+{
+    note->copier(*std::array{vert, jaune, rouge}[size_t(couleurMarque(erreurs))]);
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing an item: which record is asked, its sentence in category 5, and which
 // answer picture holds the right word among two distractors.
+#include "principa/catalogue.h"
 #include "principa/tprincipale.h"
 #include "engine/hasard.h"
 #include "engine/intrus.h"
@@ -15,7 +16,7 @@ void Tprincipale::attriblabel()
     } while (tirage == ancien);
     ancien = tirage;
     lismot(tirage);
-    if (typeexe == 5) {
+    if (typeexe == k_phrases) {
         const quint16 v = quint16(m_hasard.tirer(5));
         numenreg = numeroPhrase(numexe, tirage, v);
         numson = enregistrementPhrase(quint16(numenreg + 1));

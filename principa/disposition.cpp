@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it is stored: every control with its place, size, text,
 // font, cursor and hint, created bottom first so that later ones draw on top.
+#include "principa/catalogue.h"
+#include "principa/legendes.h"
+#include "principa/marques.h"
 #include "principa/tprincipale.h"
 #include "plateforme/garde.h"
 #include "plateforme/plateforme.h"
@@ -40,20 +43,21 @@ void Tprincipale::construire()
     const QFont fLabel2 = police("Comic Sans MS", 32, true);
 
     imgfond = image(this, 176, 64, 113, 81);
-    Label1 = new KimLabel(this, {280, 64}, QStringLiteral("Clique sur une élève"), fLabel1, k_marine);
+    Label1 = new KimLabel(this, {280, 64}, k_legendeEleves, fLabel1, k_marine);
     drap = image(this, 0, 431, 112, 142, "Fin", true);
     perrot = image(this, 708, 431, 84, 142, "Répète la question", true);
     elev1 = image(this, 234, 431, 87, 142, "Exercices sur les syllabes", true);
-    mo1 = image(this, 568, 56, 104, 54);
-    mo2 = image(this, 568, 112, 104, 54);
-    mo3 = image(this, 568, 176, 104, 54);
+    mo1 = image(this, 568, 56, k_largeurMot, k_hauteurMot);
+    mo2 = image(this, 568, 112, k_largeurMot, k_hauteurMot);
+    mo3 = image(this, 568, 176, k_largeurMot, k_hauteurMot);
     livre = image(this, 120, 256, 110, 80, "Continuer le programme", true, true);
     stop = image(this, 536, 240, 110, 110, "Arrêter le programme", true, true);
     KimImage** marques[10] = {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8, &n9, &n10};
-    for (int k = 0; k < 10; ++k) *marques[k] = image(this, 767, 180 - 12 * k, 25, 12);
-    vert = image(this, 760, 216, 25, 12);
-    rouge = image(this, 695, 216, 25, 12);
-    jaune = image(this, 727, 216, 25, 12);
+    const int lm = k_tailleMarque.width(), hm = k_tailleMarque.height();
+    for (int k = 0; k < 10; ++k) *marques[k] = image(this, 767, 180 - 12 * k, lm, hm);
+    vert = image(this, 760, 216, lm, hm);
+    rouge = image(this, 695, 216, lm, hm);
+    jaune = image(this, 727, 216, lm, hm);
     auto etiquette = [&](int n, int x, int y) {
         auto* l = new KimLabel(this, {x, y}, QStringLiteral("Exercice %1").arg(n), fExe, k_marine);
         l->setCursor(Qt::PointingHandCursor);

@@ -3,14 +3,10 @@
 // between them. No variable holds the screen: it is what is visible, and the
 // caption of Label1 tells where a pause began.
 #include "principa/catalogue.h"
+#include "principa/legendes.h"
 #include "principa/tprincipale.h"
 #include "engine/noms.h"
 #include "plateforme/plateforme.h"
-
-namespace {
-const QString k_eleve = QStringLiteral("Clique sur une élève");
-const QString k_exercice = QStringLiteral("Choisis un exercice");
-}
 
 void Tprincipale::voireleve(bool montrer)
 {
@@ -24,19 +20,20 @@ void Tprincipale::notevisible(bool montrer)
 
 void Tprincipale::visuexe(bool montrer)
 {
+    // Every category has at least five exercises; the labels past its count stay hidden.
+    const Categorie& cat = categorie(typeexe);
     const auto exe = exercices();
     for (int k = 0; k < 5; ++k) exe[size_t(k)]->setVisible(montrer);
-    choix->setCaption(categorie(typeexe).titre);
+    choix->setCaption(cat.titre);
     centrer(choix);
     choix->setVisible(montrer);
     fleche->setVisible(montrer);
-    if (typeexe == 5) montrer = false;
-    for (int k = 5; k < 10; ++k) exe[size_t(k)]->setVisible(montrer);
+    for (int k = 5; k < 10; ++k) exe[size_t(k)]->setVisible(montrer && k < cat.exercices);
 }
 
 void Tprincipale::posimo()
 {
-    const int w = (typeexe == 3 || typeexe == 4) ? 154 : 104;
+    const int w = categorie(typeexe).largeurMot;
     for (KimImage* m : mots()) m->resize(w, m->height());
     const int g = (width() - 3 * w) / 4;
     mo1->move(g, mo1->y());
@@ -56,8 +53,8 @@ void Tprincipale::choisireleve(quint16 k)
     for (int i = 0; i < 10; ++i) exe[size_t(i)]->setToolTip(categorie(k).bulles[size_t(i)]);
     visuexe(true);
     voireleve(false);
-    if (k != 0) posimo();  // the letters keep the boxes of the last other category
-    Label1->setCaption(k_exercice);
+    if (k != k_lettres) posimo();  // the letters keep the boxes of the last other category
+    Label1->setCaption(k_legendeExercices);
     centrer(Label1);
     Update(this);
     lison("choiexe", true);
@@ -96,7 +93,7 @@ void Tprincipale::flecheClick()
     perrot->show();
     imglet->show();
     voireleve(true);
-    Label1->setCaption(k_eleve);
+    Label1->setCaption(k_legendeEleves);
     centrer(Label1);
     Update(this);
     lison("eleve", true);
@@ -133,11 +130,11 @@ void Tprincipale::livreClick()
     imglet->show();
     Label1->show();
     Update(this);
-    if (Label1->caption() == k_eleve) {
+    if (Label1->caption() == k_legendeEleves) {
         voireleve(true);
         Update(this);
         attribson(1);
-    } else if (Label1->caption() == k_exercice) {
+    } else if (Label1->caption() == k_legendeExercices) {
         visuexe(true);
         Update(this);
         attribson(2);
@@ -146,7 +143,7 @@ void Tprincipale::livreClick()
         mo1->show();
         mo2->show();
         mo3->show();
-        if (typeexe == 5) Label2->show();
+        if (typeexe == k_phrases) Label2->show();
         Update(this);
         attribson(0);
     }
@@ -156,9 +153,9 @@ void Tprincipale::perrotClick()
 {
     sonclick();
     if (!Label1->isHidden()) {
-        if (Label1->caption() == k_eleve) attribson(1);
-        else if (Label1->caption() == k_exercice) attribson(2);
-    } else if (typeexe < 5) {
+        if (Label1->caption() == k_legendeEleves) attribson(1);
+        else if (Label1->caption() == k_legendeExercices) attribson(2);
+    } else if (typeexe < k_phrases) {
         attribson(0);
     } else {
         lison("choisim", true);

@@ -4,6 +4,7 @@
 #include "decodage.h"
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
+#include "plateforme/journal.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -16,7 +17,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -135,8 +135,8 @@ void LecteurSdl::Etat::ouvrir()
         if (peripherique == 0)
             throw KimErreur(
                 QStringLiteral("Impossible d'ouvrir la sortie son : %1.").arg(QString::fromUtf8(SDL_GetError())));
-        std::fprintf(stderr, "Kimbalo : aucune sortie son utilisable (%s) ; les sons seront joués en silence.\n",
-                     qPrintable(raison));
+        qCWarning(lcSon).noquote()
+            << QStringLiteral("aucune sortie son utilisable (%1) ; les sons seront joués en silence.").arg(raison);
     }
     const char* pilote = SDL_GetCurrentAudioDriver();
     factice = pilote && std::strcmp(pilote, "dummy") == 0;

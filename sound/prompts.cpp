@@ -2,6 +2,7 @@
 // Everything the program says or sounds: the prompts with their dancing letter,
 // the words and sentences of the items, the clicks. Every play holds the handler
 // until the recording has ended.
+#include "principa/catalogue.h"
 #include "principa/tprincipale.h"
 #include "engine/hasard.h"
 #include "engine/noms.h"
@@ -48,7 +49,7 @@ void Tprincipale::attribson(qint16 kind)
     } else if (kind == 1) {
         lison("eleve", true);
     } else if (kind == 0) {
-        if (typeexe >= 5) {
+        if (typeexe >= k_phrases) {
             lison("choisim", true);
             lison(nomSonPhrase(numson), false);
         } else {

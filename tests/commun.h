@@ -7,6 +7,7 @@
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 #include "plateforme/garde.h"
+#include "principa/legendes.h"
 #include "principa/tprincipale.h"
 #include "sound/lecteur.h"
 

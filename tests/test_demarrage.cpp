@@ -88,7 +88,7 @@ private slots:
         for (QWidget* c : std::initializer_list<QWidget*>{w.Label1, w.drap, w.perrot, w.imgbruit, w.imglet, w.elev0,
                                                           w.elev1, w.elev2, w.elev3, w.elev4, w.elev5})
             QVERIFY(c->isVisible());
-        QCOMPARE(w.Label1->caption(), QStringLiteral("Clique sur une élève"));
+        QCOMPARE(w.Label1->caption(), k_legendeEleves);
         QCOMPARE(w.Label1->x(), (792 - w.Label1->width()) / 2);
         QCOMPARE(b.lecteur.dernier(), QByteArray("sons\\eleve.mp3"));
         QVERIFY(b.erreurs.isEmpty());

@@ -56,7 +56,7 @@ private slots:
         QTest::addColumn<QString>("attendu");
         QTest::addColumn<QByteArray>("son");
         QTest::addColumn<QString>("legende");
-        const QString eleve = QStringLiteral("Clique sur une élève"), exo = QStringLiteral("Choisis un exercice");
+        const QString eleve = k_legendeEleves, exo = k_legendeExercices;
         QTest::newRow("révélation") << QStringList{} << "eleves" << QByteArray("eleve") << eleve;
         QTest::newRow("perroquet sur les élèves") << QStringList{"perrot"} << "eleves" << QByteArray("eleve") << eleve;
         QTest::newRow("élève 3") << QStringList{"elev3"} << "choix3" << QByteArray("choiexe") << exo;

@@ -180,7 +180,7 @@ private slots:
         for (KimImage* n : w.notes()) QVERIFY(n->isHidden());
         for (KimImage* e : w.eleves()) QVERIFY(e->isVisible());
         QVERIFY(w.mo1->isHidden() && w.mo2->isHidden() && w.mo3->isHidden());
-        QCOMPARE(w.Label1->caption(), QStringLiteral("Clique sur une élève"));
+        QCOMPARE(w.Label1->caption(), k_legendeEleves);
         QVERIFY(w.Label1->isVisible());
         QVERIFY2(b.erreurs.isEmpty(), qPrintable(b.erreurs.join('\n')));
     }

@@ -9,6 +9,7 @@
 #include "options/anicurseur.h"
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
+#include "principa/catalogue.h"
 #include "sound/decodage.h"
 
 #include <QDir>
@@ -125,7 +126,7 @@ void verifierMot(Verification& v, quint16 c, const QByteArray& fichier, quint32 
                        .arg(depuisCp1252(mot)));
         return;
     }
-    const int largeur = c == 3 || c == 4 ? 154 : 104;
+    const int largeur = categorie(c).largeurMot;
     v.image(cheminImage(mot, true, c), largeur);
     v.image(cheminImage(mot, false, c), largeur);
     v.son(fichierSon(mot));
@@ -145,14 +146,14 @@ int check(const QStringList& arguments)
     }
     Verification v(sons);
 
-    for (quint16 c = 0; c <= 5; ++c) {
-        const quint16 exercices = c == 5 ? 5 : 10;
-        for (quint16 e = 1; e <= exercices; ++e) {
-            for (quint16 i = 0; i < 10; ++i) {
+    for (const Categorie& cat : categories()) {
+        const quint16 c = cat.numero;
+        for (quint16 e = 1; e <= cat.exercices; ++e) {
+            for (quint16 i = 0; i < k_elementsParExercice; ++i) {
                 QByteArray mot;
                 if (v.lire(fichierMots(c), TailleMot, numeroMot(e, i), mot))
                     verifierMot(v, c, fichierMots(c), numeroMot(e, i), mot);
-                if (c != 5) continue;
+                if (c != k_phrases) continue;
                 for (quint16 var = 0; var < 5; ++var) {
                     const quint16 n = numeroPhrase(e, i, var);
                     QByteArray phrase;

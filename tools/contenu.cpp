@@ -74,7 +74,7 @@ void verifierTexte(const QString& texte, int max, const QString& fichier, int li
 void lireCategorie(const QString& dossier, int c, Lecons& l)
 {
     const QString fichier = QStringLiteral("categorie%1.txt").arg(c);
-    const int nombre = c == 5 ? 5 : 10;
+    const int nombre = categorie(c).exercices;
     QList<QStringList> mots(nombre);
     QList<Source> sources(nombre);
     static const QRegularExpression forme(QStringLiteral("^(\\d+)\\s*:(.*)$"));
@@ -94,9 +94,12 @@ void lireCategorie(const QString& dossier, int c, Lecons& l)
                    QStringLiteral("l'exercice %1 est déjà écrit ligne %2").arg(e).arg(sources[e - 1].ligne));
         QStringList items = m.captured(2).split(QLatin1Char(','));
         for (QString& item : items) item = item.trimmed();
-        if (items.size() != 10)
+        if (items.size() != k_elementsParExercice)
             erreur(fichier, ligne.numero,
-                   QStringLiteral("l'exercice %1 a %2 éléments au lieu de 10").arg(e).arg(items.size()));
+                   QStringLiteral("l'exercice %1 a %2 éléments au lieu de %3")
+                       .arg(e)
+                       .arg(items.size())
+                       .arg(k_elementsParExercice));
         for (const QString& item : items) {
             verifierTexte(item, TailleMot - 1, fichier, ligne.numero);
             if (!nomSur(versCp1252(item)))
@@ -130,7 +133,8 @@ void lirePhrases(const QString& dossier, Lecons& l)
     const QString fichier = QStringLiteral("phrases.txt");
     static const QRegularExpression entete(
         QStringLiteral("^\\[\\s*(\\d+)\\.(\\d+)\\s+(.+?)\\s*\\]\\s*(?:=\\s*\\[\\s*(\\d+)\\.(\\d+)\\s*\\])?$"));
-    Bloc blocs[5][10];
+    const int exercices = categorie(k_phrases).exercices;
+    QList<std::array<Bloc, k_elementsParExercice>> blocs(exercices);
     Bloc* courant = nullptr;
     int derniere = 0;
 
@@ -152,16 +156,20 @@ void lirePhrases(const QString& dossier, Lecons& l)
                        QStringLiteral("en-tête de bloc illisible : on attend « [exercice.élément mot] » ou "
                                       "« [exercice.élément mot] = [exercice.élément] »"));
             const int e = m.captured(1).toInt(), i = m.captured(2).toInt();
-            if (e < 1 || e > 5 || i < 1 || i > 10)
+            if (e < 1 || e > exercices || i < 1 || i > k_elementsParExercice)
                 erreur(fichier, ligne.numero,
-                       QStringLiteral("[%1.%2] : les exercices vont de 1 à 5, les éléments de 1 à 10").arg(e).arg(i));
+                       QStringLiteral("[%1.%2] : les exercices vont de 1 à %3, les éléments de 1 à %4")
+                           .arg(e)
+                           .arg(i)
+                           .arg(exercices)
+                           .arg(k_elementsParExercice));
             Bloc& b = blocs[e - 1][i - 1];
             if (b.ligne != 0)
                 erreur(fichier, ligne.numero,
                        QStringLiteral("le bloc [%1.%2] est déjà écrit ligne %3").arg(e).arg(i).arg(b.ligne));
             b.ligne = ligne.numero;
             b.mot = m.captured(3);
-            const QString attendu = l.mots[5][e - 1][i - 1];
+            const QString attendu = l.mots[k_phrases][e - 1][i - 1];
             if (b.mot != attendu)
                 erreur(fichier, ligne.numero,
                        QStringLiteral("le bloc [%1.%2] porte le mot « %3 », mais categorie5.txt (ligne %4) donne "
@@ -169,16 +177,18 @@ void lirePhrases(const QString& dossier, Lecons& l)
                            .arg(e)
                            .arg(i)
                            .arg(b.mot)
-                           .arg(l.sourcesMots[5][e - 1].ligne)
+                           .arg(l.sourcesMots[k_phrases][e - 1].ligne)
                            .arg(attendu));
             if (m.hasCaptured(4)) {
                 b.refE = m.captured(4).toInt();
                 b.refI = m.captured(5).toInt();
-                if (b.refE < 1 || b.refE > 5 || b.refI < 1 || b.refI > 10)
+                if (b.refE < 1 || b.refE > exercices || b.refI < 1 || b.refI > k_elementsParExercice)
                     erreur(fichier, ligne.numero,
-                           QStringLiteral("= [%1.%2] : les exercices vont de 1 à 5, les éléments de 1 à 10")
+                           QStringLiteral("= [%1.%2] : les exercices vont de 1 à %3, les éléments de 1 à %4")
                                .arg(b.refE)
-                               .arg(b.refI));
+                               .arg(b.refI)
+                               .arg(exercices)
+                               .arg(k_elementsParExercice));
                 courant = nullptr;
             } else {
                 courant = &b;
@@ -209,12 +219,13 @@ void lirePhrases(const QString& dossier, Lecons& l)
 
     l.phrases = QStringList(250);
     l.sourcesPhrases = QList<Source>(250);
-    for (int e = 1; e <= 5; ++e) {
-        for (int i = 1; i <= 10; ++i) {
+    for (int e = 1; e <= exercices; ++e) {
+        for (int i = 1; i <= k_elementsParExercice; ++i) {
             const Bloc& b = blocs[e - 1][i - 1];
             if (b.ligne == 0)
-                erreur(fichier, derniere,
-                       QStringLiteral("il manque le bloc [%1.%2 %3]").arg(e).arg(i).arg(l.mots[5][e - 1][i - 1]));
+                erreur(
+                    fichier, derniere,
+                    QStringLiteral("il manque le bloc [%1.%2 %3]").arg(e).arg(i).arg(l.mots[k_phrases][e - 1][i - 1]));
             bool siens = true;
             for (int v = 0; v < 5; ++v) {
                 const int s = numeroS(e, i, v);
@@ -289,7 +300,7 @@ void lirePhrases(const QString& dossier, Lecons& l)
 Lecons lireContenu(const QString& dossier)
 {
     Lecons l;
-    for (int c = 0; c < 6; ++c) lireCategorie(dossier, c, l);
+    for (int c = 0; c < k_nombreCategories; ++c) lireCategorie(dossier, c, l);
     lirePhrases(dossier, l);
     return l;
 }

@@ -9,6 +9,8 @@
 //       five sentences, one per line, the gap written "_____"
 //     or a block that reuses the recordings of an earlier item:
 //       [E.I mot] = [E'.I']
+#include "principa/catalogue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,10 +23,10 @@ struct Source
 
 struct Lecons
 {
-    QList<QStringList> mots[6];    // mots[c][e][i]: record i (0-9) of exercise e+1 (0-based e)
-    QList<Source> sourcesMots[6];  // where exercise e of category c was written
-    QStringList phrases;           // the 250 sentence records, by record number
-    QList<Source> sourcesPhrases;  // where each sentence record comes from
+    QList<QStringList> mots[k_nombreCategories];    // mots[c][e][i]: record i (0-9) of exercise e+1 (0-based e)
+    QList<Source> sourcesMots[k_nombreCategories];  // where exercise e of category c was written
+    QStringList phrases;                            // the 250 sentence records, by record number
+    QList<Source> sourcesPhrases;                   // where each sentence record comes from
 };
 
 inline const QString k_trou = QStringLiteral("_____");

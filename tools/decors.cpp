@@ -7,6 +7,7 @@
 #include "decors.h"
 
 #include "plateforme/erreur.h"
+#include "principa/marques.h"
 
 #include <QDir>
 #include <QHashFunctions>
@@ -23,25 +24,26 @@ namespace {
 
 const QColor encre(0x1b, 0x1b, 0x3a);  // the dark outline shared by all drawings
 
-// ---- Progress marks: 25 x 12 rounded bars, lit from above ----
+// ---- Progress marks: small rounded bars of the marks' size, lit from above ----
 
 QImage marque(QColor couleur)
 {
-    QImage img(25, 12, QImage::Format_RGB32);
+    const int w = k_tailleMarque.width(), h = k_tailleMarque.height();
+    QImage img(w, h, QImage::Format_RGB32);
     img.fill(couleur.darker(260));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, 12);
+    QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0.0, couleur.lighter(170));
     g.setColorAt(0.35, couleur);
     g.setColorAt(1.0, couleur.darker(170));
     p.setPen(QPen(couleur.darker(250), 1));
     p.setBrush(g);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 24, 11), 3, 3);
+    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 3, 3);
     // A soft shine along the top edge.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 110));
-    p.drawRoundedRect(QRectF(3, 2, 19, 3), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(3, 2, w - 6, 3), 1.5, 1.5);
     return img;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
+#include "principa/catalogue.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -26,12 +27,10 @@
 
 namespace {
 
-constexpr int k_hauteur = 54;
+constexpr int k_hauteur = k_hauteurMot;
 constexpr int k_marge = 5;
 constexpr int k_margeCote = 8;     // the box's frame is close on the sides
 const QColor k_encre(18, 22, 78);  // dark navy, softer than pure black on white
-
-int largeurCategorie(int c) { return c == 3 || c == 4 ? 154 : 104; }
 
 struct Image
 {
@@ -182,14 +181,14 @@ int images(const QStringList& arguments)
 
     // Every picture name once, with the width of the box that shows it.
     QMap<QString, Image> parNom;
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < k_nombreCategories; ++c) {
         for (int e = 0; e < l.mots[c].size(); ++e) {
             for (const QString& mot : l.mots[c][e]) {
                 const QByteArray chemin = cheminImage(versCp1252(mot), true, quint16(c));
                 const QByteArray prefixe = "images\\manuelle\\";
                 const QString nom = depuisCp1252(chemin.mid(prefixe.size(), chemin.size() - prefixe.size() - 4));
                 const QByteArray joue = nomSonJoue(versCp1252(mot));
-                Image im{depuisCp1252(joue), largeurCategorie(c), l.sourcesMots[c][e]};
+                Image im{depuisCp1252(joue), categorie(c).largeurMot, l.sourcesMots[c][e]};
                 auto it = parNom.find(nom);
                 if (it == parNom.end()) {
                     parNom.insert(nom, im);

@@ -6,6 +6,7 @@
 
 #include "engine/enregistrements.h"
 #include "plateforme/chemin.h"
+#include "principa/catalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,11 +51,11 @@ int lecons(const QStringList& arguments)
         throw std::runtime_error(
             QStringLiteral("%1 : impossible de créer le dossier").arg(donnees.path()).toStdString());
 
-    for (int c = 0; c < 6; ++c) {
+    for (const Categorie& cat : categories()) {
         QByteArray fichier;
-        for (const QStringList& exercice : l.mots[c])
+        for (const QStringList& exercice : l.mots[cat.numero])
             for (const QString& mot : exercice) fichier += enregistrement(mot, TailleMot);
-        ecrire(donnees.filePath(QStringLiteral("repere%1.lec").arg(c)), fichier);
+        ecrire(donnees.filePath(QString::fromLatin1(cat.lecon)), fichier);
     }
     QByteArray phrases;
     for (const QString& p : l.phrases) phrases += enregistrement(p, TaillePhrase);
