@@ -34,7 +34,6 @@ namespace {
 
 constexpr int k_hauteur = k_hauteurBoite;
 constexpr int k_marge = 5;
-constexpr int k_margeCote = 8;     // the box's frame is close on the sides
 const QColor k_encre(18, 22, 78);  // dark navy, softer than pure black on white
 
 struct Image
@@ -380,9 +379,12 @@ int images(const QStringList& arguments)
             parClasse[classeImage(it->categories)].append(t);
         }
         const QMap<Classe, Reglure> reglures = reglerClasses(e, parClasse);
+        // Rows as the check measures them: the last row of the letters sitting on the
+        // baseline, and the x-height of the ink, pen included.
         for (auto r = reglures.cbegin(); r != reglures.cend(); ++r)
             std::printf("images/%s, %s : ligne de base %d, hauteur d'x %.1f pixels\n", qPrintable(e.dossier),
-                        qPrintable(r.key().nom()), r->ligne, hauteurX(e, k_reference) * r->taille / k_reference);
+                        qPrintable(r.key().nom()), r->ligne - 1,
+                        hauteurX(e, k_reference) * (1 + e.trait) * r->taille / k_reference);
 
         for (auto it = parNom.cbegin(); it != parNom.cend(); ++it) {
             const Trace& t = traces[it.key()];

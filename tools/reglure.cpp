@@ -43,10 +43,11 @@ Classe classeImage(unsigned categories)
 namespace {
 
 // Letters that may go below the baseline in some script (the school cursive's
-// f and z do), and those that stay within the x-height.
-const QString k_descendantes = QStringLiteral("fgjpqyzçÇJQ");
-const QString k_courtes = QStringLiteral("acegmnopqrsuvwxyz");
-const QString k_sansJambage = QStringLiteral("acemnorsuvwx");
+// f and z do, and some of its capitals), and those that never rise above the
+// x-height (the cursive's p, r and s rise above it).
+const QString k_descendantes = QStringLiteral("fgjpqyzçFGJQWYZÇ");
+const QString k_courtes = QStringLiteral("acegmnoquvwxyz");
+const QString k_sansJambage = QStringLiteral("acemnouvwx");
 
 // The row at which the ink falls most, going down: the bottom of the
 // x-height letters above the descenders. Sums over two rows, for antialiasing.
@@ -58,6 +59,49 @@ int chute(const QList<int>& p, int de, int a)
         if (d > meilleure) meilleure = d, rang = y;
     }
     return rang;
+}
+
+// The bottom rows of the letter-sized pieces of ink (8-connected), leaving out
+// dots, accents and apostrophes: pieces less than half as tall as the tallest,
+// or ending in the upper half of the ink.
+QList<int> basDesLettres(const QImage& gris, int haut, int bas)
+{
+    const int l = gris.width(), h = gris.height();
+    QList<int> etiquette(l * h, -1);
+    struct Piece
+    {
+        int haut, bas;
+    };
+    QList<Piece> pieces;
+    QList<int> pile;
+    for (int depart = 0; depart < l * h; ++depart) {
+        if (etiquette[depart] >= 0 || gris.constScanLine(depart / l)[depart % l] >= 128) continue;
+        Piece p{depart / l, depart / l};
+        etiquette[depart] = int(pieces.size());
+        pile = {depart};
+        while (!pile.isEmpty()) {
+            const int i = pile.takeLast(), x = i % l, y = i / l;
+            p.haut = std::min(p.haut, y);
+            p.bas = std::max(p.bas, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int vx = x + dx, vy = y + dy;
+                    if (vx < 0 || vy < 0 || vx >= l || vy >= h) continue;
+                    const int v = vy * l + vx;
+                    if (etiquette[v] < 0 && gris.constScanLine(vy)[vx] < 128) {
+                        etiquette[v] = int(pieces.size());
+                        pile.append(v);
+                    }
+                }
+        }
+        pieces.append(p);
+    }
+    int grande = 0;
+    for (const Piece& p : pieces) grande = std::max(grande, p.bas - p.haut + 1);
+    QList<int> fonds;
+    for (const Piece& p : pieces)
+        if (2 * (p.bas - p.haut + 1) >= grande && 2 * (p.bas - haut) >= bas - haut) fonds.append(p.bas);
+    return fonds;
 }
 
 }  // namespace
@@ -89,10 +133,16 @@ Mesure mesurer(const QImage& image, const QString& texte)
         if (k_sansJambage.contains(c)) sansJambage = true;
     }
     if (!assise) return m;
+    const QList<int> fonds = basDesLettres(gris, m.haut, m.bas);
     if (!descend) {
         m.ligneBase = m.bas;
+    } else if (fonds.size() > 1) {
+        // Separate letters (print): the highest bottom is that of a letter
+        // sitting on the baseline (round letters' overshoot is within the pixel).
+        m.ligneBase = *std::min_element(fonds.begin(), fonds.end());
     } else {
-        // The descenders end below: their own last rows are left out.
+        // Joined letters (cursive): where the ink falls at the bottom of the
+        // x-height, above the descenders, whose own last rows are left out.
         const int h = m.bas - m.haut + 1;
         m.ligneBase = chute(parRang, m.haut + h / 3, m.bas - std::max(2, h / 8));
     }
@@ -171,14 +221,16 @@ QStringList verifierReglure(bool detail)
                                      .arg(k * image.height());
                 } else {
                     const Mesure g = mesurer(grande, im.texte);
-                    if (m.ligneBase >= 0 && g.ligneBase >= 0 && std::abs(g.ligneBase - k * m.ligneBase) > k)
+                    // Rows count from the top: the last row of a letter at 1x is rows k(n+1)-1 at kx.
+                    const int attendue = k * (m.ligneBase + 1) - 1;
+                    if (m.ligneBase >= 0 && g.ligneBase >= 0 && std::abs(g.ligneBase - attendue) > k)
                         problemes << QStringLiteral("%1 : ligne de base à la rangée %2, %3 fois celle de %4 (%5) "
                                                     "attendu ; l'image n'est plus la même")
                                          .arg(cheminAffiche(nom))
                                          .arg(g.ligneBase)
                                          .arg(k)
                                          .arg(cheminAffiche(im.chemin))
-                                         .arg(k * m.ligneBase);
+                                         .arg(attendue);
                 }
             }
         }
@@ -214,7 +266,9 @@ QStringList verifierReglure(bool detail)
                                      .arg(m.ligneBase)
                                      .arg(c.key().nom())
                                      .arg(ligne);
-                if (m.hauteurX >= 0 && std::abs(m.hauteurX - hauteur) > 1)
+                // A word too wide for the box may be drawn smaller: it then fills the width.
+                const bool large = m.droite - m.gauche + 1 >= c.key().largeur - 2 * k_margeCote - 2;
+                if (m.hauteurX >= 0 && (m.hauteurX - hauteur > 1 || (hauteur - m.hauteurX > 1 && !large)))
                     problemes << QStringLiteral("%1 : hauteur d'x de %2 pixels, celle des images de sa classe (%3) "
                                                 "est de %4")
                                      .arg(cheminAffiche(im.chemin))

@@ -12,6 +12,7 @@
 // The answer box of a category: 104 or 154 pixels wide, 54 high.
 int largeurBoite(int categorie);
 constexpr int k_hauteurBoite = 54;
+constexpr int k_margeCote = 8;  // the box's frame is close on the sides
 
 // The sharper versions drawn beside each picture X.bmp: X@2x.bmp, X@3x.bmp.
 constexpr int k_echelles[] = {2, 3};
@@ -50,7 +51,8 @@ Mesure mesurer(const QImage& image, const QString& texte);
 
 // Measures the word pictures of the content folder in the current directory,
 // the lesson records naming them. Gives one line per picture whose baseline or
-// x-height is more than 1 pixel from its class's (the median of the class), and
+// x-height is more than 1 pixel from its class's (the median of the class; a
+// smaller x-height is the exception allowed to a word that fills the width), and
 // per sharper version whose size is not the scale of its picture. With detail,
 // prints per script and class the baseline rows, the x-heights and their spread.
 QStringList verifierReglure(bool detail);
