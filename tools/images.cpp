@@ -379,11 +379,11 @@ int images(const QStringList& arguments)
             parClasse[classeImage(it->categories)].append(t);
         }
         const QMap<Classe, Reglure> reglures = reglerClasses(e, parClasse);
-        // Rows as the check measures them: the last row of the letters sitting on the
-        // baseline, and the x-height of the ink, pen included.
+        // As the check measures them: the row just under the outline's baseline
+        // (where the round letters' overshoot falls), the x-height of the ink.
         for (auto r = reglures.cbegin(); r != reglures.cend(); ++r)
             std::printf("images/%s, %s : ligne de base %d, hauteur d'x %.1f pixels\n", qPrintable(e.dossier),
-                        qPrintable(r.key().nom()), r->ligne - 1,
+                        qPrintable(r.key().nom()), r->ligne,
                         hauteurX(e, k_reference) * (1 + e.trait) * r->taille / k_reference);
 
         for (auto it = parNom.cbegin(); it != parNom.cend(); ++it) {

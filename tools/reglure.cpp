@@ -167,7 +167,7 @@ int mediane(QList<int> v)
 
 }  // namespace
 
-QStringList verifierReglure(bool detail)
+QStringList verifierReglure(bool detail, bool parImage)
 {
     QStringList problemes;
     for (const bool manuelle : {true, false}) {
@@ -197,7 +197,7 @@ QStringList verifierReglure(bool detail)
             const QImage image(cheminHote(im.chemin));
             if (image.isNull()) continue;  // the picture check names it
             const Mesure m = mesurer(image, im.texte);
-            if (qEnvironmentVariableIsSet("KIMBALO_MESURES_DETAIL"))
+            if (parImage)
                 std::printf("%s\t%s\t%d\t%d\t%d\t%d\n", qPrintable(cheminAffiche(im.chemin)),
                             qPrintable(classeImage(im.categories).nom()), m.ligneBase, m.hauteurX, m.haut, m.bas);
             parClasse[classeImage(im.categories)].append({im, m});
@@ -285,21 +285,25 @@ namespace {
 
 int mesures(const QStringList& arguments)
 {
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "usage : kimbalo-data mesures DONNEES\n");
+    QStringList args = arguments;
+    const bool parImage = args.removeAll(QStringLiteral("--images")) > 0;
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage : kimbalo-data mesures DONNEES [--images]\n");
         return 2;
     }
-    if (!QDir::setCurrent(arguments[0])) {
-        std::fprintf(stderr, "%s : dossier introuvable\n", qPrintable(arguments[0]));
+    if (!QDir::setCurrent(args[0])) {
+        std::fprintf(stderr, "%s : dossier introuvable\n", qPrintable(args[0]));
         return 1;
     }
-    const QStringList problemes = verifierReglure(true);
+    const QStringList problemes = verifierReglure(true, parImage);
     for (const QString& p : problemes) std::printf("%s\n", p.toLocal8Bit().constData());
     return problemes.isEmpty() ? 0 : 1;
 }
 
 const Commande c("mesures",
-                 "DONNEES : mesure la ligne de base et la hauteur d'x des images des mots, par écriture et par case",
+                 "DONNEES [--images] : mesure la ligne de base et la hauteur d'x des images des mots, par écriture "
+                 "et par case (--images : de chaque image, en colonnes nom, classe, ligne de base, hauteur d'x, "
+                 "haut et bas de l'encre)",
                  &mesures);
 
 }  // namespace

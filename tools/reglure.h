@@ -54,5 +54,6 @@ Mesure mesurer(const QImage& image, const QString& texte);
 // x-height is more than 1 pixel from its class's (the median of the class; a
 // smaller x-height is the exception allowed to a word that fills the width), and
 // per sharper version whose size is not the scale of its picture. With detail,
-// prints per script and class the baseline rows, the x-heights and their spread.
-QStringList verifierReglure(bool detail);
+// prints per script and class the baseline rows, the x-heights and their spread;
+// with parImage, each picture's.
+QStringList verifierReglure(bool detail, bool parImage = false);
