@@ -264,9 +264,10 @@ QMap<Classe, Reglure> reglerClasses(const Ecriture& e, const QMap<Classe, QList<
     return reglures;
 }
 
-// The picture at scale k: white, the ink in navy blended into white, stored as
-// 8-bit palette colours (the blend of each antialiased pixel), a third of the
-// size of full colour.
+// The picture at scale k: white, the ink in navy blended into white. The 1x
+// picture stays in full colour, as every reader of the content expects; the
+// sharper versions are stored as 8-bit palette colours (the blend of each
+// antialiased pixel), a third of the size.
 QImage dessiner(const Trace& t, const Ajustement& a, const Reglure& r, int largeur, int k)
 {
     const double f = k * a.taille / k_reference;
@@ -279,6 +280,7 @@ QImage dessiner(const Trace& t, const Ajustement& a, const Reglure& r, int large
     peintre.fillPath(chemin, k_encre);
     if (t.plume > 0) peintre.strokePath(chemin, QPen(k_encre, t.plume * f, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     peintre.end();
+    if (k == 1) return image;
 
     QImage palette(image.size(), QImage::Format_Indexed8);
     QList<QRgb> couleurs;
