@@ -3,6 +3,7 @@
 // way the program will use it, with the program's own reads and name rules,
 // from inside the folder. Every problem is one line naming the file at fault.
 #include "commande.h"
+#include "reglure.h"
 
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
@@ -171,6 +172,9 @@ int check(const QStringList& arguments)
                             "letman.gif", "kv-arrow1.ani", "kv-arrow2.ani", "kv-arrow3.ani"})
         v.decor(QByteArray("donnees\\") + nom);
     for (unsigned n = 1; n <= 26; ++n) v.decor(fichierDansante(n));
+
+    // The word pictures of a class share one baseline and one size.
+    for (const QString& p : verifierReglure(false)) v.probleme(p);
 
     std::fflush(stdout);
     if (v.problemes() > 0) {
