@@ -32,6 +32,7 @@ void Tprincipale::visuexe(bool montrer)
     fleche->setVisible(montrer);
     if (typeexe == 5) montrer = false;
     for (int k = 5; k < 10; ++k) exe[size_t(k)]->setVisible(montrer);
+    badges(montrer);
 }
 
 void Tprincipale::posimo()

@@ -20,9 +20,11 @@
 #include "plateforme/kimimage.h"
 #include "plateforme/kimlabel.h"
 #include "plateforme/kimtimer.h"
+#include "carnet/carnet.h"
 
 #include <QAction>
 #include <QByteArray>
+#include <QDateTime>
 #include <QMenu>
 #include <QSet>
 #include <QWidget>
@@ -34,6 +36,7 @@ class Hasard;
 class Tpresent;
 class TApp;
 class CurseurAnime;
+class QLabel;
 
 class Tprincipale : public QWidget
 {
@@ -180,9 +183,25 @@ public:
     void attriblettre();
     void changecurseur();
 
+    // ---- Progress notebook (carnet/tprincipale_carnet.cpp) ----
+    // The store the finished exercises go to; null (tests) or closed: nothing is kept.
+    void brancherCarnet(Carnet* carnet);
+    void badges(bool montrer);  // the stars beside the exercise captions
+    bool montrerQuiJoue();      // the row of names, with two children or more
+    void choisirEnfant(qint64 id);
+    void retenirOptions();  // the child's script choice and click sounds
+    void Carnetdeprogres1Click();
+    void Quijoue1Click();
+    QAction* Carnetdeprogres1 = nullptr;
+    QAction* Quijoue1 = nullptr;
+    QWidget* quijoue = nullptr;  // the « Qui joue ? » row
+    qint64 enfant() const { return m_enfant; }
+
 signals:
     // The main window was closed: the program ends.
     void fermee();
+    // The tenth item was answered: the exercise is over (the engine knows no store).
+    void exerciceFini(const ExerciceFini& e);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -200,6 +219,13 @@ private:
     Hasard& m_hasard;
     QSet<QByteArray> m_sonsEnEchec;  // recordings already reported as failing
     std::unique_ptr<CurseurAnime> m_curseur;
+    // The exercise under way, for the notebook.
+    QDateTime m_debutExercice;
+    QList<int> m_erreursItems;
+    Carnet* m_carnet = nullptr;
+    qint64 m_enfant = 0;
+    std::array<QLabel*, 10> m_etoiles{};
+    bool m_carnetEnPanne = false;  // a failed write was reported once
 };
 
 // Which background suits a display of that many bits per pixel.
