@@ -104,6 +104,15 @@ bool Carnet::ouvrir(bool premierEssai)
         }
         if (sain) {
             QSqlQuery q(db);
+            // A notebook of a later version is left exactly as it is, journal mode included.
+            if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return false;
+            if (q.value(0).toInt() > versionSchema) {
+                m_avertissement = QStringLiteral("Le carnet de progrès « %1 » vient d'une version plus récente de "
+                                                 "Kimbalo : les progrès de cette séance ne seront pas gardés.")
+                                      .arg(QDir::toNativeSeparators(m_chemin));
+                return false;
+            }
+            q.finish();
             // WAL with synchronous=FULL: a commit is on disk when it returns (one sync of the log per
             // finished exercise, which is rare), so neither a killed program nor a power cut loses a
             // finished exercise, and a write cut short is rolled back on the next open, never half-read.
@@ -139,12 +148,6 @@ bool Carnet::migrer()
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return false;
     const int version = q.value(0).toInt();
     if (version == versionSchema) return true;
-    if (version > versionSchema) {
-        m_avertissement = QStringLiteral("Le carnet de progrès « %1 » vient d'une version plus récente de Kimbalo : "
-                                         "les progrès de cette séance ne seront pas gardés.")
-                              .arg(QDir::toNativeSeparators(m_chemin));
-        return false;
-    }
     if (!db.transaction()) return false;
     bool ok = true;
     for (int v = version; ok && v < versionSchema; ++v)

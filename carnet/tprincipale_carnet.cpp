@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr int k_etoile = 18;  // side of a badge, in pixels
@@ -43,6 +44,7 @@ void Tprincipale::brancherCarnet(Carnet* carnet)
         rapporter(QStringLiteral("Le carnet de progrès « %1 » n'a pas pu être écrit : cet exercice n'y est pas gardé.")
                       .arg(m_carnet->chemin()));
     });
+    m_avisCarnet = m_carnet->avertissement();
     Carnetdeprogres1->setEnabled(m_carnet->ouvert());
     const QList<Enfant> enfants = m_carnet->enfants();
     Quijoue1->setEnabled(enfants.size() >= 2);
@@ -72,6 +74,7 @@ void Tprincipale::badges(bool montrer)
 bool Tprincipale::montrerQuiJoue()
 {
     if (!m_carnet) return false;
+    if (!m_avisCarnet.isEmpty()) rapporter(std::exchange(m_avisCarnet, QString()));
     const QList<Enfant> enfants = m_carnet->enfants();
     if (enfants.size() < 2) return false;
     delete quijoue;

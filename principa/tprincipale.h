@@ -187,7 +187,8 @@ public:
     // The store the finished exercises go to; null (tests) or closed: nothing is kept.
     void brancherCarnet(Carnet* carnet);
     void badges(bool montrer);  // the stars beside the exercise captions
-    bool montrerQuiJoue();      // the row of names, with two children or more
+    // At the reveal and from the menu: the row of names, with two children or more.
+    bool montrerQuiJoue();
     void choisirEnfant(qint64 id);
     void retenirOptions();  // the child's script choice and click sounds
     void Carnetdeprogres1Click();
@@ -226,6 +227,7 @@ private:
     qint64 m_enfant = 0;
     std::array<QLabel*, 10> m_etoiles{};
     bool m_carnetEnPanne = false;  // a failed write was reported once
+    QString m_avisCarnet;          // told once, when the board is revealed
 };
 
 // Which background suits a display of that many bits per pixel.

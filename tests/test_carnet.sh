@@ -63,6 +63,27 @@ kill -9 "$pid"
 wait "$pid" 2>/dev/null
 pid=""
 
+# For the picture of the notebook window, a fuller notebook for a named child.
+if [ -n "${KIMBALO_CAPTURE:-}" ]; then
+  python3 - "$carnet" <<'FIN'
+import random, sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1])
+db.execute("UPDATE enfants SET nom = ? WHERE id = 1", ("Camille",))
+random.seed(4)
+t = int(time.time() * 1000) - 40 * 86400000
+for k in range(60):
+    cat = random.choice([0, 0, 1, 1, 2, 3])
+    exe = random.randint(1, 6 if cat < 2 else 3)
+    err = [random.choice([0, 0, 0, 0, 1, 2]) for _ in range(10)]
+    f = sum(err)
+    rem = "tbien" if f < 3 else "cbien" if f <= 5 else "faute"
+    t += random.randint(1, 14) * 3600000
+    db.execute("INSERT INTO exercices (enfant, categorie, exercice, debut, fin, erreurs, fautes, remarque)"
+               " VALUES (1, ?, ?, ?, ?, ?, ?, ?)", (cat, exe, t - 120000, t, " ".join(map(str, err)), f, rem))
+db.commit()
+FIN
+fi
+
 # ---- Second start: the star ----
 demarrer
 liste

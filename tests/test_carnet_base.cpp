@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -419,6 +420,30 @@ private slots:
         QCOMPARE(QList<bool>({w.manuelle, w.bruitage}), QList<bool>({false, false}));
     }
 
+    // A damaged notebook is told about once, when the board appears; the program goes on.
+    void avis_une_fois()
+    {
+        QTemporaryDir d;
+        {
+            QFile f(fichier(d));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(5000, '\x07'));
+        }
+        Carnet carnet(d.path());
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.brancherCarnet(&carnet);
+        QVERIFY(b.erreurs.isEmpty());
+        w.show();
+        w.premier = false;
+        w.Timer1Timer();
+        QCOMPARE(b.erreurs.size(), 1);
+        QVERIFY(b.erreurs[0].contains(carnet.cheminAbime()));
+        QVERIFY(w.elev0->isVisible());
+        w.montrerQuiJoue();
+        QCOMPARE(b.erreurs.size(), 1);
+    }
+
     // One child: the start is unchanged.
     void un_seul_enfant()
     {
@@ -482,4 +507,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCarnet)
-#include "test_carnet.moc"
+#include "test_carnet_base.moc"
