@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     TApp App(&principale);
     principale.present = &present;
     principale.App = &App;
-    Carnet carnet;
+    Carnet carnet(QString(), Carnet::Verification::differee);
     principale.brancherCarnet(&carnet);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         principale.move(s->geometry().center() - principale.rect().center());

@@ -53,21 +53,36 @@ int rangRemarque(const QString& remarque)
     return 0;
 }
 
-Carnet::Carnet(const QString& dossier)
+namespace {
+// The whole file read and checked, or (quick) only its header and schema.
+bool sain(QSqlDatabase& db, bool complet)
+{
+    QSqlQuery q(db);
+    if (!complet) return q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && q.next();
+    return q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == QLatin1String("ok");
+}
+
+QString pasGarde(const QString& dossier)
+{
+    return QStringLiteral(
+               "Le dossier « %1 » ne peut pas être écrit : les progrès de cette séance ne seront pas gardés.")
+        .arg(QDir::toNativeSeparators(dossier));
+}
+}
+
+Carnet::Carnet(const QString& dossier, Verification v)
 {
     static QAtomicInt compteur;
     m_connexion = QStringLiteral("carnet-%1").arg(compteur.fetchAndAddRelaxed(1));
     QString d = dossier.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : dossier;
-    const QString pasGarde = QStringLiteral("Le dossier « %1 » ne peut pas être écrit : les progrès de cette "
-                                            "séance ne seront pas gardés.");
     if (d.isEmpty() || !QDir().mkpath(d)) {
-        m_avertissement = pasGarde.arg(QDir::toNativeSeparators(d));
+        m_avertissement = pasGarde(d);
         return;
     }
     m_chemin = QDir(d).filePath(QLatin1String(nomFichier));
     const QFileInfo dir(d), fichier(m_chemin);
     if (!dir.isWritable() || (fichier.exists() && !fichier.isWritable())) {
-        m_avertissement = pasGarde.arg(QDir::toNativeSeparators(d));
+        m_avertissement = pasGarde(d);
         return;
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
@@ -75,8 +90,8 @@ Carnet::Carnet(const QString& dossier)
                                          "seront pas gardés.");
         return;
     }
-    m_ouvert = ouvrir(true);
-    if (!m_ouvert && m_avertissement.isEmpty()) m_avertissement = pasGarde.arg(QDir::toNativeSeparators(d));
+    m_ouvert = ouvrir(true, v == Verification::complete);
+    if (!m_ouvert && m_avertissement.isEmpty()) m_avertissement = pasGarde(d);
 }
 
 Carnet::~Carnet() { fermer(); }
@@ -90,19 +105,32 @@ void Carnet::fermer()
     if (QSqlDatabase::contains(m_connexion)) QSqlDatabase::removeDatabase(m_connexion);
 }
 
-bool Carnet::ouvrir(bool premierEssai)
+void Carnet::verifier()
+{
+    if (!m_ouvert || m_verifie) return;
+    m_verifie = true;
+    QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
+    if (sain(db, true)) {
+        // One small write now makes the write-ahead log, which would cost the first
+        // finished exercise some milliseconds.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versionSchema));
+        return;
+    }
+    db = QSqlDatabase();
+    fermer();
+    m_ouvert = mettreDeCote() && ouvrir(false, true);
+    if (!m_ouvert && m_avertissement.isEmpty()) m_avertissement = pasGarde(QFileInfo(m_chemin).path());
+}
+
+bool Carnet::ouvrir(bool premierEssai, bool complete)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connexion);
         db.setDatabaseName(m_chemin);
-        bool sain = db.open();
-        if (sain) {
-            // A file that is not a database fails here; a damaged one answers something else than "ok".
-            QSqlQuery q(db);
-            sain = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
-                   q.value(0).toString() == QLatin1String("ok");
-        }
-        if (sain) {
+        // A file that is not a database fails either check; a damaged one fails the full one.
+        if (db.open() && sain(db, complete)) {
+            m_verifie = complete;
             QSqlQuery q(db);
             // A notebook of a later version is left exactly as it is, journal mode included.
             if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return false;
@@ -113,20 +141,26 @@ bool Carnet::ouvrir(bool premierEssai)
                 return false;
             }
             q.finish();
-            // WAL with synchronous=FULL: a commit is on disk when it returns (one sync of the log per
-            // finished exercise, which is rare), so neither a killed program nor a power cut loses a
-            // finished exercise, and a write cut short is rolled back on the next open, never half-read.
-            // WAL rather than a rollback journal: one sync per commit instead of several.
+            // WAL with synchronous=NORMAL: a commit is in the log, handed to the system, when it
+            // returns, so a killed program (kill -9 included) keeps every finished exercise, and a write
+            // cut short is rolled back at the next open, never half-read. Only a power cut can lose the
+            // exercises since the last checkpoint (which syncs), never the file. FULL would sync the log
+            // at every commit: 10 to 20 ms on this kind of disk, over the 5 ms a recording may take.
+            // A rollback journal would need several syncs per commit.
             const bool wal = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                              q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-            if (!wal || !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+            if (!wal || !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
                 !q.exec(QStringLiteral("PRAGMA foreign_keys=ON")))
                 return false;
             return migrer();
         }
     }
     fermer();
-    if (!premierEssai) return false;
+    return premierEssai && mettreDeCote() && ouvrir(false, true);
+}
+
+bool Carnet::mettreDeCote()
+{
     // Moved aside, never deleted: the adult may want it back.
     const QString abime =
         m_chemin + QStringLiteral(".abime-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -138,7 +172,7 @@ bool Carnet::ouvrir(bool premierEssai)
     m_avertissement = QStringLiteral("Le carnet de progrès était abîmé : il a été mis de côté sous « %1 » et un "
                                      "carnet neuf a été commencé.")
                           .arg(QDir::toNativeSeparators(abime));
-    return ouvrir(false);
+    return true;
 }
 
 bool Carnet::migrer()

@@ -46,9 +46,16 @@ public:
     static constexpr int versionSchema = 1;
     static constexpr const char* nomFichier = "carnet.sqlite";
 
+    // A file that is not a database is always found at opening. The full check
+    // (PRAGMA integrity_check) reads the whole file: the program leaves it to
+    // verifier(), called when the board is revealed, so that starting stays quick.
+    enum class Verification { complete, differee };
+
     // Opens (or creates) the notebook in `dossier`, or in the user's data folder
     // when empty. Never throws: a notebook that cannot be kept leaves ouvert() false.
-    explicit Carnet(const QString& dossier = QString());
+    explicit Carnet(const QString& dossier = QString(), Verification v = Verification::complete);
+    // The full check, once; a damaged notebook is moved aside and a fresh one begun.
+    void verifier();
     ~Carnet();
     Carnet(const Carnet&) = delete;
     Carnet& operator=(const Carnet&) = delete;
@@ -79,7 +86,8 @@ public:
     bool reglerEnfant(qint64 id, bool manuelle, bool bruitage);
 
 private:
-    bool ouvrir(bool premierEssai);
+    bool ouvrir(bool premierEssai, bool complete);
+    bool mettreDeCote();
     bool migrer();
     void fermer();
 
@@ -88,4 +96,5 @@ private:
     QString m_avertissement;
     QString m_abime;
     bool m_ouvert = false;
+    bool m_verifie = false;
 };

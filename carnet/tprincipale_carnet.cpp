@@ -44,7 +44,6 @@ void Tprincipale::brancherCarnet(Carnet* carnet)
         rapporter(QStringLiteral("Le carnet de progrès « %1 » n'a pas pu être écrit : cet exercice n'y est pas gardé.")
                       .arg(m_carnet->chemin()));
     });
-    m_avisCarnet = m_carnet->avertissement();
     Carnetdeprogres1->setEnabled(m_carnet->ouvert());
     const QList<Enfant> enfants = m_carnet->enfants();
     Quijoue1->setEnabled(enfants.size() >= 2);
@@ -74,7 +73,18 @@ void Tprincipale::badges(bool montrer)
 bool Tprincipale::montrerQuiJoue()
 {
     if (!m_carnet) return false;
-    if (!m_avisCarnet.isEmpty()) rapporter(std::exchange(m_avisCarnet, QString()));
+    if (!std::exchange(m_carnetVerifie, true)) {
+        // The full check waits for the reveal, so that the window comes up at once.
+        m_carnet->verifier();
+        Carnetdeprogres1->setEnabled(m_carnet->ouvert());
+        Quijoue1->setEnabled(m_carnet->enfants().size() >= 2);
+        if (!m_carnet->avertissement().isEmpty()) rapporter(m_carnet->avertissement());
+        if (m_carnet->ouvert() && !m_carnet->cheminAbime().isEmpty()) {
+            // A fresh notebook: its only child plays.
+            m_enfant = 0;
+            if (const QList<Enfant> e = m_carnet->enfants(); !e.isEmpty()) choisirEnfant(e.first().id);
+        }
+    }
     const QList<Enfant> enfants = m_carnet->enfants();
     if (enfants.size() < 2) return false;
     delete quijoue;

@@ -227,7 +227,7 @@ private:
     qint64 m_enfant = 0;
     std::array<QLabel*, 10> m_etoiles{};
     bool m_carnetEnPanne = false;  // a failed write was reported once
-    QString m_avisCarnet;          // told once, when the board is revealed
+    bool m_carnetVerifie = false;  // checked, and the adult told, at the reveal
 };
 
 // Which background suits a display of that many bits per pixel.

@@ -47,6 +47,26 @@ QByteArray lire(const QString& chemin)
 }
 
 qint64 defaut(const Carnet& c) { return c.enfants().value(0).id; }
+
+// A damaged notebook in d: text instead of a database, or a real one with pages overwritten.
+void abimer(const QTemporaryDir& d, const QString& cas)
+{
+    if (cas == "texte") {
+        QFile f(fichier(d));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("ceci n'est pas un carnet\n").repeated(200));
+        return;
+    }
+    {
+        Carnet c(d.path());
+        for (int k = 0; k < 300; ++k) QVERIFY(c.enregistrer(defaut(c), exercice(k % 6, 1 + k % 5, {k, 1, 2})));
+    }
+    QFile f(fichier(d));
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.size() > 4 * 4096);
+    f.seek(2 * 4096);
+    f.write(QByteArray(2 * 4096, '\x5a'));
+}
 }
 
 class TestCarnet : public QObject
@@ -230,31 +250,25 @@ private slots:
     void fichier_abime_data()
     {
         QTest::addColumn<QString>("cas");
-        QTest::newRow("pas une base") << "texte";
-        QTest::newRow("pages écrasées") << "pages";
+        QTest::addColumn<bool>("differee");
+        QTest::newRow("pas une base") << "texte" << false;
+        QTest::newRow("pages écrasées") << "pages" << false;
+        // Even with the full check left for later, a file that is not a database is found at once.
+        QTest::newRow("pas une base, vérification différée") << "texte" << true;
+        QTest::newRow("pages écrasées, vérification différée") << "pages" << true;
     }
     void fichier_abime()
     {
         QFETCH(QString, cas);
+        QFETCH(bool, differee);
         QTemporaryDir d;
-        if (cas == "texte") {
-            QFile f(fichier(d));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("ceci n'est pas un carnet\n").repeated(200));
-        } else {
-            {
-                Carnet c(d.path());
-                for (int k = 0; k < 300; ++k) QVERIFY(c.enregistrer(defaut(c), exercice(k % 6, 1 + k % 5, {k, 1, 2})));
-            }
-            QFile f(fichier(d));
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.size() > 4 * 4096);
-            f.seek(2 * 4096);
-            f.write(QByteArray(2 * 4096, '\x5a'));
-        }
+        abimer(d, cas);
+        if (QTest::currentTestFailed()) return;
         const QByteArray avant = lire(fichier(d));
         {
-            Carnet c(d.path());
+            Carnet c(d.path(), differee ? Carnet::Verification::differee : Carnet::Verification::complete);
+            QCOMPARE(c.cheminAbime().isEmpty(), differee && cas == "pages");
+            c.verifier();
             QVERIFY(c.ouvert());
             QCOMPARE(c.nombreExercices(), 0);
             QVERIFY(!c.cheminAbime().isEmpty());
@@ -421,15 +435,19 @@ private slots:
     }
 
     // A damaged notebook is told about once, when the board appears; the program goes on.
+    void avis_une_fois_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("pas une base") << "texte";
+        QTest::newRow("pages écrasées") << "pages";
+    }
     void avis_une_fois()
     {
+        QFETCH(QString, cas);
         QTemporaryDir d;
-        {
-            QFile f(fichier(d));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(5000, '\x07'));
-        }
-        Carnet carnet(d.path());
+        abimer(d, cas);
+        if (QTest::currentTestFailed()) return;
+        Carnet carnet(d.path(), Carnet::Verification::differee);
         Banc b;
         Tprincipale& w = b.creer();
         w.brancherCarnet(&carnet);
@@ -442,6 +460,10 @@ private slots:
         QVERIFY(w.elev0->isVisible());
         w.montrerQuiJoue();
         QCOMPARE(b.erreurs.size(), 1);
+        // The fresh notebook takes the next exercise.
+        QVERIFY(carnet.ouvert());
+        QCOMPARE(w.enfant(), carnet.enfants().value(0).id);
+        QVERIFY(w.Carnetdeprogres1->isEnabled());
     }
 
     // One child: the start is unchanged.
@@ -495,6 +517,12 @@ private slots:
         QCOMPARE(f.fautesAffichees(), (QList<int>{7, 0, 4}));
         f.choisirExercice(1, 3);
         QCOMPARE(f.fautesAffichees(), (QList<int>{7, 0}));
+        // KIMBALO_CAPTURE_FENETRE=FILE.png: the window as the README shows it.
+        if (const QString capture = qEnvironmentVariable("KIMBALO_CAPTURE_FENETRE"); !capture.isEmpty()) {
+            f.resize(720, 560);
+            f.show();
+            QVERIFY(f.grab().save(capture));
+        }
         const QString pdf = d.filePath(QStringLiteral("carnet.pdf"));
         QVERIFY(f.enregistrerPdf(pdf));
         QVERIFY(lire(pdf).startsWith("%PDF"));
