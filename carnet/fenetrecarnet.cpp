@@ -121,7 +121,7 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     m_grille->setVerticalHeaderLabels(lignes);
     m_grille->setHorizontalHeaderLabels(colonnes);
     m_grille->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grille->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grille->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grille->setMinimumSize(640, 230);
     connect(m_grille, &QTableWidget::cellClicked, this, [this](int r, int c) { choisirExercice(r, c + 1); });
     v->addWidget(m_grille);

@@ -517,12 +517,6 @@ private slots:
         QCOMPARE(f.fautesAffichees(), (QList<int>{7, 0, 4}));
         f.choisirExercice(1, 3);
         QCOMPARE(f.fautesAffichees(), (QList<int>{7, 0}));
-        // KIMBALO_CAPTURE_FENETRE=FILE.png: the window as the README shows it.
-        if (const QString capture = qEnvironmentVariable("KIMBALO_CAPTURE_FENETRE"); !capture.isEmpty()) {
-            f.resize(720, 560);
-            f.show();
-            QVERIFY(f.grab().save(capture));
-        }
         const QString pdf = d.filePath(QStringLiteral("carnet.pdf"));
         QVERIFY(f.enregistrerPdf(pdf));
         QVERIFY(lire(pdf).startsWith("%PDF"));
@@ -531,6 +525,24 @@ private slots:
         f.choisirEnfant(autre);
         QCOMPARE(f.grille()->item(1, 2)->toolTip(), QStringLiteral("Pas encore joué"));
         QCOMPARE(f.fautesAffichees(), QList<int>{});
+        // KIMBALO_CAPTURE_FENETRE=FILE.png: the window as the README shows it, on a fuller notebook.
+        if (const QString capture = qEnvironmentVariable("KIMBALO_CAPTURE_FENETRE"); !capture.isEmpty()) {
+            carnet.renommerEnfant(moi, QStringLiteral("Camille"));
+            std::mt19937 g(4);
+            qint64 t = QDateTime::currentMSecsSinceEpoch() - 40LL * 86400000;
+            for (int k = 0; k < 60; ++k) {
+                const int cat = std::array{0, 0, 1, 1, 2, 3}[g() % 6];
+                QList<int> e;
+                for (int i = 0; i < 10; ++i) e << std::array{0, 0, 0, 0, 1, 2}[g() % 6];
+                t += qint64(1 + g() % 14) * 3600000;
+                carnet.enregistrer(moi, exercice(cat, 1 + int(g() % (cat < 2 ? 6 : 3)), e, t));
+            }
+            f.choisirEnfant(moi);
+            f.choisirExercice(-1, 0);
+            f.resize(720, 560);
+            f.show();
+            QVERIFY(f.grab().save(capture));
+        }
     }
 };
 
