@@ -13,6 +13,8 @@
 //  - sound/: every spoken prompt and click (prompts.cpp) through a Lecteur, the
 //    real one being LecteurSdl;
 //  - options/: the three options, the dancing letter and the animated pointer.
+//  - carnet/: the progress notebook, a widget-free SQLite store (carnet.h) that the
+//    window feeds through exerciceFini, the stars, « Qui joue ? » and the notebook window.
 // The screens are only sets of visible controls. Every handler is entered through
 // garde() (plateforme/garde.h): a KimErreur abandons it and is shown in an error box.
 // Sounds block: a handler makes its visibility changes, repaints at once (Update)
