@@ -33,6 +33,8 @@ liste() {
 
 demarrer
 [ -f "$carnet" ] || echec "pas de carnet dans $carnet"
+ecran
+zone eleves 146 431 528 142
 liste
 cp "$tmp/etoile1.png" "$tmp/etoile1_avant.png"
 cp "$tmp/reste.png" "$tmp/reste_avant.png"
@@ -51,8 +53,9 @@ for item in $(seq 10); do
     if [ "$item" -lt 10 ]; then
       [ "$(pixel 779 $((186 - 12 * (item - 1))))" != "$avant_marques" ] && fait=1
     else
-      # Back on the pupils: the answer pictures are gone.
-      blanc 175 195 || fait=1
+      # Back on the pupils.
+      zone e 146 431 528 142
+      pareil e eleves 50 && fait=1
     fi
     [ -n "$fait" ] && break
   done
@@ -90,7 +93,7 @@ liste
 ! pareil etoile1 etoile1_avant 20 || echec "aucune étoile à côté de l'exercice 1 après l'arrêt brutal"
 pareil reste reste_avant 20 || echec "le reste de la liste a bougé"
 couleurs=$(convert "$tmp/etoile1.png" -format %c histogram:info:)
-grep -qiE '\(30,170,40\)|\(245,200,0\)|\(220,30,30\)' <<<"$couleurs" || echec "l'étoile n'a pas la couleur d'un résultat"
+grep -qiE '\(30,170,40\)|\(245,200,0\)|\(220,30,30\)|#1EAA28|#F5C800|#DC1E1E' <<<"$couleurs" || echec "l'étoile n'a pas la couleur d'un résultat"
 
 if [ -n "${KIMBALO_CAPTURE:-}" ]; then
   xdotool mousemove $((fx + 250)) $((fy + 200)) click 3
