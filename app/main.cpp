@@ -4,6 +4,7 @@
 // splash and the about window are created, in that order, and the loop runs.
 #include "app/demarrage.h"
 #include "apropo/tapp.h"
+#include "carnet/carnet.h"
 #include "engine/hasard.h"
 #include "plateforme/plateforme.h"
 #include "presen/tpresent.h"
@@ -50,7 +51,9 @@ int main(int argc, char** argv)
         return app.exec();
     }
 
-    QApplication::setApplicationName(QStringLiteral("Kimbalo"));
+    // The notebook lives in the user's data folder, ~/.local/share/kimbalo/.
+    QApplication::setOrganizationName(QString());
+    QApplication::setApplicationName(QStringLiteral("kimbalo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kimbalo"));
     QApplication::setDesktopFileName(QStringLiteral("kimbalo"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -62,6 +65,8 @@ int main(int argc, char** argv)
     TApp App(&principale);
     principale.present = &present;
     principale.App = &App;
+    Carnet carnet(QString(), Carnet::Verification::differee);
+    principale.brancherCarnet(&carnet);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         principale.move(s->geometry().center() - principale.rect().center());
     PremierePeinture mesure;

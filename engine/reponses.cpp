@@ -14,6 +14,8 @@ void Tprincipale::comexe()
     numitem = 1;
     erreurs = 0;
     fautes = 0;
+    m_erreursItems.clear();
+    m_debutExercice = QDateTime::currentDateTime();
     Label1->hide();
     notevisible(false);
     attriblabel();
@@ -25,6 +27,7 @@ void Tprincipale::cliquemot(quint16 k)
 {
     sonclick();
     if (bonne == k) {
+        m_erreursItems << erreurs;
         deterbien();
         efface();
     } else {
@@ -58,9 +61,13 @@ void Tprincipale::efface()
     mo2->hide();
     mo3->hide();
     if (numitem >= 10) {
+        const char* remarque = remarqueFinale(fautes);
+        // Reported before the closing words, so that a program stopped during them keeps it.
+        emit exerciceFini({typeexe, numexe, m_debutExercice, QDateTime::currentDateTime(), m_erreursItems,
+                           QString::fromLatin1(remarque)});
         Label2->hide();
         lison("finexe", true);
-        lison(remarqueFinale(fautes), false);
+        lison(remarque, false);
         notevisible(false);
         voireleve(true);
         Label1->show();

@@ -20,6 +20,7 @@ void Tprincipale::combruitage()
         imgbruit->charger("donnees\\bruitag1.gif");
     }
     Avecsonslorsdesclicks1->setChecked(bruitage);
+    retenirOptions();
 }
 
 void Tprincipale::comlettre()
@@ -32,6 +33,7 @@ void Tprincipale::comlettre()
         imglet->charger("donnees\\letman.gif");
     }
     Affichageencrituremanuelle1->setChecked(manuelle);
+    retenirOptions();
 }
 
 void Tprincipale::Aveclettresdansantes1Click()

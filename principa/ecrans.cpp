@@ -29,6 +29,7 @@ void Tprincipale::visuexe(bool montrer)
     choix->setVisible(montrer);
     fleche->setVisible(montrer);
     for (int k = 5; k < 10; ++k) exe[size_t(k)]->setVisible(montrer && k < cat.exercices);
+    badges(montrer);
 }
 
 void Tprincipale::posimo()

@@ -72,6 +72,7 @@ void Tprincipale::Timer1Timer()
     perrot->show();
     imgbruit->show();
     imglet->show();
+    if (montrerQuiJoue()) return;  // with two children or more, the child chooses first
     voireleve(true);
     Update(this);
     lison("eleve", true);

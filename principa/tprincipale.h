@@ -13,6 +13,8 @@
 //  - sound/: every spoken prompt and click (prompts.cpp) through a Lecteur, the
 //    real one being LecteurSdl;
 //  - options/: the three options, the dancing letter and the animated pointer.
+//  - carnet/: the progress notebook, a widget-free SQLite store (carnet.h) that the
+//    window feeds through exerciceFini, the stars, « Qui joue ? » and the notebook window.
 // The screens are only sets of visible controls. Every handler is entered through
 // garde() (plateforme/garde.h): a KimErreur abandons it and is shown in an error box.
 // Sounds block: a handler makes its visibility changes, repaints at once (Update)
@@ -20,9 +22,11 @@
 #include "plateforme/kimimage.h"
 #include "plateforme/kimlabel.h"
 #include "plateforme/kimtimer.h"
+#include "carnet/carnet.h"
 
 #include <QAction>
 #include <QByteArray>
+#include <QDateTime>
 #include <QMenu>
 #include <QSet>
 #include <QWidget>
@@ -34,6 +38,7 @@ class Hasard;
 class Tpresent;
 class TApp;
 class CurseurAnime;
+class QLabel;
 
 class Tprincipale : public QWidget
 {
@@ -180,9 +185,26 @@ public:
     void attriblettre();
     void changecurseur();
 
+    // ---- Progress notebook (carnet/tprincipale_carnet.cpp) ----
+    // The store the finished exercises go to; null (tests) or closed: nothing is kept.
+    void brancherCarnet(Carnet* carnet);
+    void badges(bool montrer);  // the stars beside the exercise captions
+    // At the reveal and from the menu: the row of names, with two children or more.
+    bool montrerQuiJoue();
+    void choisirEnfant(qint64 id);
+    void retenirOptions();  // the child's script choice and click sounds
+    void Carnetdeprogres1Click();
+    void Quijoue1Click();
+    QAction* Carnetdeprogres1 = nullptr;
+    QAction* Quijoue1 = nullptr;
+    QWidget* quijoue = nullptr;  // the « Qui joue ? » row
+    qint64 enfant() const { return m_enfant; }
+
 signals:
     // The main window was closed: the program ends.
     void fermee();
+    // The tenth item was answered: the exercise is over (the engine knows no store).
+    void exerciceFini(const ExerciceFini& e);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -200,6 +222,14 @@ private:
     Hasard& m_hasard;
     QSet<QByteArray> m_sonsEnEchec;  // recordings already reported as failing
     std::unique_ptr<CurseurAnime> m_curseur;
+    // The exercise under way, for the notebook.
+    QDateTime m_debutExercice;
+    QList<int> m_erreursItems;
+    Carnet* m_carnet = nullptr;
+    qint64 m_enfant = 0;
+    std::array<QLabel*, 10> m_etoiles{};
+    bool m_carnetEnPanne = false;  // a failed write was reported once
+    bool m_carnetVerifie = false;  // checked, and the adult told, at the reveal
 };
 
 // Which background suits a display of that many bits per pixel.

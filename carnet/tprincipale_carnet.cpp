@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's side of the progress notebook: recording each finished
+// exercise, the stars of the exercise list, the « Qui joue ? » row, each child's
+// options, and the two menu entries.
+#include "carnet/carnet.h"
+#include "carnet/etoile.h"
+#include "carnet/fenetrecarnet.h"
+#include "plateforme/garde.h"
+#include "plateforme/plateforme.h"
+#include "principa/tprincipale.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+constexpr int k_etoile = 18;  // side of a badge, in pixels
+constexpr int k_nomsParRangee = 4;
+
+QString nomAffiche(const Enfant& e) { return e.nom.isEmpty() ? QStringLiteral("Sans nom") : e.nom; }
+}
+
+void Tprincipale::brancherCarnet(Carnet* carnet)
+{
+    m_carnet = carnet;
+    if (!m_carnet) return;
+    for (auto& e : m_etoiles) {
+        e = new QLabel(this);
+        e->setAttribute(Qt::WA_TransparentForMouseEvents);
+        e->resize(k_etoile, k_etoile);
+        e->hide();
+    }
+    Carnetdeprogres1 = new QAction(QStringLiteral("Carnet de pro&grès…"), this);
+    Quijoue1 = new QAction(QStringLiteral("&Qui joue ?"), this);
+    PopupMenu1->insertAction(N11, Carnetdeprogres1);
+    PopupMenu1->insertAction(N11, Quijoue1);
+    connect(Carnetdeprogres1, &QAction::triggered, this, [this] { garde([this] { Carnetdeprogres1Click(); }); });
+    connect(Quijoue1, &QAction::triggered, this, [this] { garde([this] { Quijoue1Click(); }); });
+    connect(this, &Tprincipale::exerciceFini, this, [this](const ExerciceFini& e) {
+        if (!m_carnet->ouvert() || m_carnet->enregistrer(m_enfant, e) || m_carnetEnPanne) return;
+        m_carnetEnPanne = true;
+        rapporter(QStringLiteral("Le carnet de progrès « %1 » n'a pas pu être écrit : cet exercice n'y est pas gardé.")
+                      .arg(m_carnet->chemin()));
+    });
+    Carnetdeprogres1->setEnabled(m_carnet->ouvert());
+    const QList<Enfant> enfants = m_carnet->enfants();
+    Quijoue1->setEnabled(enfants.size() >= 2);
+    // One child: it plays, with the options it had last time.
+    if (!enfants.isEmpty()) choisirEnfant(enfants.first().id);
+}
+
+void Tprincipale::badges(bool montrer)
+{
+    if (!m_carnet || !m_etoiles[0]) return;
+    for (QLabel* e : m_etoiles) e->hide();
+    if (!montrer) return;
+    const auto exe = exercices();
+    for (const CaseCarnet& c : m_carnet->grille(m_enfant)) {
+        if (c.categorie != typeexe || c.exercice < 1 || c.exercice > 10) continue;
+        KimLabel* l = exe[size_t(c.exercice - 1)];
+        if (l->isHidden()) continue;
+        QLabel* e = m_etoiles[size_t(c.exercice - 1)];
+        e->setPixmap(etoile(k_etoile, couleurRemarque(c.meilleure)));
+        // Just after the caption, at mid-height: the captions themselves never move.
+        e->move(l->x() + l->width() + 1, l->y() + (l->height() - k_etoile) / 2);
+        e->raise();
+        e->show();
+    }
+}
+
+bool Tprincipale::montrerQuiJoue()
+{
+    if (!m_carnet) return false;
+    if (!std::exchange(m_carnetVerifie, true)) {
+        // The full check waits for the reveal, so that the window comes up at once.
+        m_carnet->verifier();
+        Carnetdeprogres1->setEnabled(m_carnet->ouvert());
+        Quijoue1->setEnabled(m_carnet->enfants().size() >= 2);
+        if (!m_carnet->avertissement().isEmpty()) rapporter(m_carnet->avertissement());
+        if (m_carnet->ouvert() && !m_carnet->cheminAbime().isEmpty()) {
+            // A fresh notebook: its only child plays.
+            m_enfant = 0;
+            if (const QList<Enfant> e = m_carnet->enfants(); !e.isEmpty()) choisirEnfant(e.first().id);
+        }
+    }
+    const QList<Enfant> enfants = m_carnet->enfants();
+    if (enfants.size() < 2) return false;
+    delete quijoue;
+    quijoue = new QWidget(this);
+    quijoue->setObjectName(QStringLiteral("quijoue"));
+    quijoue->setGeometry(60, 90, 672, 330);
+    auto* v = new QVBoxLayout(quijoue);
+    auto* titre = new QLabel(QStringLiteral("Qui joue ?"), quijoue);
+    titre->setFont(police("Comic Sans MS", 27, true));
+    titre->setStyleSheet(QStringLiteral("color: #000080"));
+    titre->setAlignment(Qt::AlignCenter);
+    v->addWidget(titre);
+    auto* g = new QGridLayout;
+    g->setSpacing(16);
+    v->addLayout(g);
+    v->addStretch();
+    int n = 0;
+    for (const Enfant& e : enfants) {
+        auto* b = new QPushButton(nomAffiche(e), quijoue);
+        b->setObjectName(QStringLiteral("enfant-%1").arg(e.id));
+        b->setFont(police("Comic Sans MS", 32, true));
+        b->setMinimumSize(150, 80);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(QStringLiteral("QPushButton { color: #000080; background: white; border: 3px solid #000080;"
+                                        " border-radius: 12px; padding: 6px 14px; }"));
+        const qint64 id = e.id;
+        connect(b, &QPushButton::clicked, this, [this, id] { garde([this, id] { choisirEnfant(id); }); });
+        g->addWidget(b, n / k_nomsParRangee, n % k_nomsParRangee);
+        ++n;
+    }
+    // Only the row and the corners: the screen behind it is put away.
+    voireleve(false);
+    visuexe(false);
+    notevisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(mo1), static_cast<QWidget*>(mo2), static_cast<QWidget*>(mo3),
+                       static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label1), static_cast<QWidget*>(livre),
+                       static_cast<QWidget*>(stop), static_cast<QWidget*>(drap), static_cast<QWidget*>(perrot)})
+        w->hide();
+    // The flag and the parrot come back with the pupils: they read the screen from Label1.
+    imgbruit->show();
+    imglet->show();
+    quijoue->show();
+    Update(this);
+    return true;
+}
+
+void Tprincipale::choisirEnfant(qint64 id)
+{
+    if (!m_carnet) return;
+    for (const Enfant& e : m_carnet->enfants()) {
+        if (e.id != id) continue;
+        m_enfant = id;
+        // Nothing saved: the start values (both off).
+        if ((e.manuelle > 0) != manuelle) comlettre();
+        if ((e.bruitage > 0) != bruitage) combruitage();
+    }
+    if (!quijoue || quijoue->isHidden()) return;
+    quijoue->hide();
+    quijoue->deleteLater();
+    quijoue = nullptr;
+    sonclick();
+    drap->show();
+    perrot->show();
+    voireleve(true);
+    Label1->setCaption(QStringLiteral("Clique sur une élève"));
+    centrer(Label1);
+    Label1->show();
+    Update(this);
+    lison("eleve", true);
+}
+
+void Tprincipale::retenirOptions()
+{
+    if (m_carnet && m_enfant) m_carnet->reglerEnfant(m_enfant, manuelle, bruitage);
+}
+
+void Tprincipale::Quijoue1Click() { montrerQuiJoue(); }
+
+void Tprincipale::Carnetdeprogres1Click()
+{
+    if (!m_carnet || !m_carnet->ouvert()) return;
+    FenetreCarnet f(*m_carnet, m_enfant, this);
+    f.exec();
+    // Children may have been added, renamed or removed.
+    const QList<Enfant> enfants = m_carnet->enfants();
+    Quijoue1->setEnabled(enfants.size() >= 2);
+    bool present = false;
+    for (const Enfant& e : enfants) present = present || e.id == m_enfant;
+    if (!present && !enfants.isEmpty()) m_enfant = enfants.first().id;
+    if (!choix->isHidden()) badges(true);
+}

@@ -1,0 +1,551 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The progress notebook: the store on a temporary folder (record and read back,
+// the best result, schema creation, damaged files, folders that cannot be
+// written, children), and the main window's side (the finished exercise
+// recorded once, the stars, « Qui joue ? »).
+#include "carnet/carnet.h"
+#include "principa/marques.h"
+#include "carnet/etoile.h"
+#include "carnet/fenetrecarnet.h"
+#include "commun.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+ExerciceFini exercice(int cat, int exe, const QList<int>& erreurs, qint64 finMs = 0)
+{
+    ExerciceFini e;
+    e.categorie = cat;
+    e.exercice = exe;
+    e.fin = finMs ? QDateTime::fromMSecsSinceEpoch(finMs) : QDateTime::currentDateTime();
+    e.debut = e.fin.addSecs(-90);
+    e.erreurs = erreurs;
+    int f = 0;
+    for (int n : erreurs) f += n;
+    e.remarque = QLatin1String(remarqueFinale(quint16(f)));
+    return e;
+}
+
+QList<int> erreursPour(const QString& remarque)
+{
+    QList<int> e(10, 0);
+    if (remarque == "cbien") e[2] = 4;
+    if (remarque == "faute") e[9] = 7;
+    return e;
+}
+
+QString fichier(const QTemporaryDir& d) { return d.filePath(QStringLiteral("carnet.sqlite")); }
+
+QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 defaut(const Carnet& c) { return c.enfants().value(0).id; }
+
+// A damaged notebook in d: text instead of a database, or a real one with pages overwritten.
+void abimer(const QTemporaryDir& d, const QString& cas)
+{
+    if (cas == "texte") {
+        QFile f(fichier(d));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("ceci n'est pas un carnet\n").repeated(200));
+        return;
+    }
+    {
+        Carnet c(d.path());
+        for (int k = 0; k < 300; ++k) QVERIFY(c.enregistrer(defaut(c), exercice(k % 6, 1 + k % 5, {k, 1, 2})));
+    }
+    QFile f(fichier(d));
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.size() > 4 * 4096);
+    f.seek(2 * 4096);
+    f.write(QByteArray(2 * 4096, '\x5a'));
+}
+}
+
+class TestCarnet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void enregistrer_et_relire()
+    {
+        QTemporaryDir d;
+        const qint64 t0 = QDateTime(QDate(2026, 3, 2), QTime(9, 30)).toMSecsSinceEpoch();
+        {
+            Carnet c(d.path());
+            QVERIFY(c.ouvert());
+            QVERIFY2(c.avertissement().isEmpty(), qPrintable(c.avertissement()));
+            const qint64 moi = defaut(c);
+            QVERIFY(moi > 0);
+            QVERIFY(c.enregistrer(moi, exercice(2, 4, {0, 1, 0, 0, 2, 0, 0, 0, 0, 0}, t0)));
+            QVERIFY(c.enregistrer(moi, exercice(2, 4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, t0 + 60000)));
+            QVERIFY(c.enregistrer(moi, exercice(5, 1, {3, 3, 1, 0, 0, 0, 0, 0, 0, 0}, t0 + 120000)));
+            // A child that does not exist gets nothing written.
+            QVERIFY(!c.enregistrer(moi + 100, exercice(0, 1, {0}, t0)));
+        }
+        // Everything is there again after a new start.
+        Carnet c(d.path());
+        QVERIFY(c.ouvert());
+        const qint64 moi = defaut(c);
+        QCOMPARE(c.nombreExercices(), 3);
+        const QList<CaseCarnet> g = c.grille(moi);
+        QCOMPARE(g.size(), 2);
+        QCOMPARE(g[0].categorie, 2);
+        QCOMPARE(g[0].exercice, 4);
+        QCOMPARE(g[0].fois, 2);
+        QCOMPARE(g[0].meilleure, QStringLiteral("tbien"));
+        QCOMPARE(g[0].derniere.toMSecsSinceEpoch(), t0 + 60000);
+        QCOMPARE(g[1].meilleure, QStringLiteral("faute"));
+        // Oldest first; one exercise or the whole notebook.
+        QCOMPARE(c.fautesRecentes(moi), (QList<int>{3, 0, 7}));
+        QCOMPARE(c.fautesRecentes(moi, 2, 4), (QList<int>{3, 0}));
+        QCOMPARE(c.fautesRecentes(moi, 2, 5), QList<int>{});
+        // The wrong clicks of each item are kept as they came.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lecture"));
+        db.setDatabaseName(fichier(d));
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT erreurs, remarque, fin - debut FROM exercices ORDER BY id")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("0 1 0 0 2 0 0 0 0 0"));
+            QCOMPARE(q.value(1).toString(), QStringLiteral("cbien"));
+            QCOMPARE(q.value(2).toLongLong(), 90000);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
+    }
+
+    void derniers_vingt()
+    {
+        QTemporaryDir d;
+        Carnet c(d.path());
+        const qint64 moi = defaut(c);
+        for (int k = 0; k < 25; ++k) QVERIFY(c.enregistrer(moi, exercice(1, 1 + k % 3, {k}, 1000 + k)));
+        QList<int> attendu;
+        for (int k = 5; k < 25; ++k) attendu << k;
+        QCOMPARE(c.fautesRecentes(moi), attendu);
+    }
+
+    void meilleur_resultat_data()
+    {
+        QTest::addColumn<QStringList>("remarques");
+        QTest::addColumn<QString>("meilleure");
+        QTest::newRow("une seule faute") << QStringList{"faute"} << "faute";
+        QTest::newRow("mieux ensuite") << QStringList{"faute", "cbien"} << "cbien";
+        QTest::newRow("moins bien ensuite") << QStringList{"tbien", "faute", "cbien"} << "tbien";
+        QTest::newRow("très bien au milieu") << QStringList{"cbien", "tbien", "faute"} << "tbien";
+        QTest::newRow("cbien contre faute") << QStringList{"cbien", "faute", "faute"} << "cbien";
+    }
+    void meilleur_resultat()
+    {
+        QFETCH(QStringList, remarques);
+        QFETCH(QString, meilleure);
+        QTemporaryDir d;
+        Carnet c(d.path());
+        const qint64 moi = defaut(c), autre = c.ajouterEnfant(QStringLiteral("Léa"));
+        // Another child's better result does not count.
+        QVERIFY(c.enregistrer(autre, exercice(3, 7, erreursPour("tbien"))));
+        for (const QString& r : remarques) QVERIFY(c.enregistrer(moi, exercice(3, 7, erreursPour(r))));
+        const QList<CaseCarnet> g = c.grille(moi);
+        QCOMPARE(g.size(), 1);
+        QCOMPARE(g[0].meilleure, meilleure);
+        QCOMPARE(g[0].fois, remarques.size());
+    }
+
+    void remarque_par_fautes_data()
+    {
+        QTest::addColumn<unsigned>("fautes");
+        QTest::addColumn<QString>("remarque");
+        for (unsigned f : {0u, 2u}) QTest::addRow("%u", f) << f << "tbien";
+        for (unsigned f : {3u, 5u}) QTest::addRow("%u", f) << f << "cbien";
+        for (unsigned f : {6u, 400u}) QTest::addRow("%u", f) << f << "faute";
+    }
+    void remarque_par_fautes()
+    {
+        QFETCH(unsigned, fautes);
+        QFETCH(QString, remarque);
+        QCOMPARE(QString::fromLatin1(remarqueFinale(quint16(fautes))), remarque);
+    }
+
+    // An empty file, or a database of an older version, is brought to the current schema.
+    void migration_data()
+    {
+        QTest::addColumn<bool>("base");
+        QTest::newRow("fichier vide") << false;
+        QTest::newRow("base sans schéma") << true;
+    }
+    void migration()
+    {
+        QFETCH(bool, base);
+        QTemporaryDir d;
+        if (base) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ancien"));
+                db.setDatabaseName(fichier(d));
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(QStringLiteral("CREATE TABLE autre (x)")));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("ancien"));
+        } else {
+            QFile f(fichier(d));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        {
+            Carnet c(d.path());
+            QVERIFY(c.ouvert());
+            QVERIFY2(c.avertissement().isEmpty(), qPrintable(c.avertissement()));
+            QCOMPARE(c.enfants().size(), 1);
+            QCOMPARE(c.enfants()[0].nom, QString());
+            QCOMPARE(c.enfants()[0].manuelle, -1);
+            QVERIFY(c.enregistrer(defaut(c), exercice(0, 1, {0})));
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version"));
+            db.setDatabaseName(fichier(d));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+            QCOMPARE(q.value(0).toInt(), Carnet::versionSchema);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("version"));
+        // Opening again migrates nothing and keeps the one child.
+        Carnet c(d.path());
+        QCOMPARE(c.enfants().size(), 1);
+        QCOMPARE(c.nombreExercices(), 1);
+    }
+
+    // A notebook from a later version is left as it is.
+    void version_future()
+    {
+        QTemporaryDir d;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("futur"));
+            db.setDatabaseName(fichier(d));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 99")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("futur"));
+        const QByteArray avant = lire(fichier(d));
+        Carnet c(d.path());
+        QVERIFY(!c.ouvert());
+        QVERIFY(c.avertissement().contains(QDir::toNativeSeparators(fichier(d))));
+        QVERIFY(!c.enregistrer(1, exercice(0, 1, {0})));
+        QCOMPARE(lire(fichier(d)), avant);
+    }
+
+    void fichier_abime_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<bool>("differee");
+        QTest::newRow("pas une base") << "texte" << false;
+        QTest::newRow("pages écrasées") << "pages" << false;
+        // Even with the full check left for later, a file that is not a database is found at once.
+        QTest::newRow("pas une base, vérification différée") << "texte" << true;
+        QTest::newRow("pages écrasées, vérification différée") << "pages" << true;
+    }
+    void fichier_abime()
+    {
+        QFETCH(QString, cas);
+        QFETCH(bool, differee);
+        QTemporaryDir d;
+        abimer(d, cas);
+        if (QTest::currentTestFailed()) return;
+        const QByteArray avant = lire(fichier(d));
+        {
+            Carnet c(d.path(), differee ? Carnet::Verification::differee : Carnet::Verification::complete);
+            QCOMPARE(c.cheminAbime().isEmpty(), differee && cas == "pages");
+            c.verifier();
+            QVERIFY(c.ouvert());
+            QCOMPARE(c.nombreExercices(), 0);
+            QVERIFY(!c.cheminAbime().isEmpty());
+            QVERIFY2(QRegularExpression(QStringLiteral("/carnet\\.sqlite\\.abime-\\d{8}-\\d{6}$"))
+                         .match(c.cheminAbime())
+                         .hasMatch(),
+                     qPrintable(c.cheminAbime()));
+            // Moved aside untouched, and the adult is told where.
+            QCOMPARE(lire(c.cheminAbime()), avant);
+            QVERIFY(c.avertissement().contains(QDir::toNativeSeparators(c.cheminAbime())));
+            QVERIFY(c.enregistrer(defaut(c), exercice(0, 1, {0})));
+        }
+        // Told once: the fresh notebook opens quietly.
+        Carnet c(d.path());
+        QVERIFY(c.avertissement().isEmpty());
+        QCOMPARE(c.nombreExercices(), 1);
+    }
+
+    void dossier_non_inscriptible_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("un fichier à la place du dossier") << "fichier";
+        QTest::newRow("dossier en lecture seule") << "lecture";
+    }
+    void dossier_non_inscriptible()
+    {
+        QFETCH(QString, cas);
+        QTemporaryDir d;
+        QString dossier = d.filePath(QStringLiteral("donnees"));
+        if (cas == "fichier") {
+            QFile f(dossier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            dossier += QStringLiteral("/kimbalo");
+        } else {
+            QVERIFY(QDir().mkpath(dossier));
+            QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner);
+            if (QFileInfo(dossier).isWritable()) QSKIP("le compte peut écrire partout");
+        }
+        Carnet c(dossier);
+        QVERIFY(!c.ouvert());
+        QVERIFY(c.avertissement().contains(QStringLiteral("ne seront pas gardés")));
+        QVERIFY(!c.enregistrer(1, exercice(0, 1, {0})));
+        QVERIFY(c.grille(1).isEmpty());
+        QVERIFY(c.enfants().isEmpty());
+        QVERIFY(!QFile::exists(dossier + QStringLiteral("/carnet.sqlite")));
+        QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void enfants()
+    {
+        QTemporaryDir d;
+        Carnet c(d.path());
+        const qint64 moi = defaut(c);
+        const qint64 zoe = c.ajouterEnfant(QStringLiteral(" Zoé ")), adam = c.ajouterEnfant(QStringLiteral("Adam"));
+        QVERIFY(zoe > 0 && adam > 0);
+        QCOMPARE(c.ajouterEnfant(QStringLiteral("  ")), 0);
+        // The default child first, then by name.
+        QList<QString> noms;
+        for (const Enfant& e : c.enfants()) noms << e.nom;
+        QCOMPARE(noms, (QList<QString>{"", "Adam", "Zoé"}));
+        QVERIFY(c.renommerEnfant(moi, QStringLiteral("Bob")));
+        QCOMPARE(c.enfants()[1].nom, QStringLiteral("Bob"));
+        QVERIFY(c.reglerEnfant(zoe, true, false));
+        for (const Enfant& e : c.enfants())
+            if (e.id == zoe) QCOMPARE(QList<int>({e.manuelle, e.bruitage}), QList<int>({1, 0}));
+        // Removing a child removes what it did, and only that.
+        QVERIFY(c.enregistrer(zoe, exercice(0, 1, {0})));
+        QVERIFY(c.enregistrer(adam, exercice(0, 2, {0})));
+        QVERIFY(c.supprimerEnfant(zoe));
+        QCOMPARE(c.nombreExercices(), 1);
+        QVERIFY(c.supprimerEnfant(moi));
+        // The last child stays.
+        QVERIFY(!c.supprimerEnfant(adam));
+        QCOMPARE(c.enfants().size(), 1);
+        QCOMPARE(c.grille(adam).size(), 1);
+    }
+
+    // The window: a whole exercise is recorded once, at its end, and its star shows.
+    void exercice_joue_puis_etoile()
+    {
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        Banc b;
+        Tprincipale& w = b.eleves();
+        w.brancherCarnet(&carnet);
+        QList<ExerciceFini> recus;
+        connect(&w, &Tprincipale::exerciceFini, this, [&](const ExerciceFini& e) { recus << e; });
+        Banc::cliquer(w.elev2);
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (l->pixmap().width() == 18) QVERIFY(l->isHidden());
+        Banc::cliquer(w.exe4);
+        const QList<int> fautes{0, 2, 0, 0, 1, 0, 0, 0, 0, 1};
+        for (int item = 0; item < 10; ++item) {
+            QCOMPARE(carnet.nombreExercices(), 0);  // nothing during the items
+            for (int k = 0; k < fautes[item]; ++k) Banc::cliquer(w.mots()[size_t((w.bonne + 1) % 3)]);
+            Banc::cliquer(w.mots()[w.bonne]);
+        }
+        QCOMPARE(recus.size(), 1);
+        QCOMPARE(recus[0].erreurs, fautes);
+        QCOMPARE(recus[0].categorie, 2);
+        QCOMPARE(recus[0].exercice, 4);
+        QCOMPARE(recus[0].remarque, QStringLiteral("cbien"));
+        QVERIFY(b.lecteur.joues.contains("sons\\cbien.mp3"));
+        QCOMPARE(carnet.nombreExercices(), 1);
+        QCOMPARE(carnet.grille(w.enfant()).value(0).meilleure, QStringLiteral("cbien"));
+
+        // Back on the list of that category: one star, after caption 4, yellow.
+        const QPoint avant = w.exe4->pos();
+        Banc::cliquer(w.elev2);
+        QList<QLabel*> etoiles;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (!l->isHidden() && l->pixmap().width() == 18) etoiles << l;
+        QCOMPARE(etoiles.size(), 1);
+        QCOMPARE(w.exe4->pos(), avant);
+        QCOMPARE(etoiles[0]->x(), w.exe4->x() + w.exe4->width() + 1);
+        QVERIFY(!etoiles[0]->geometry().intersects(w.exe5->geometry()));
+        const QImage img = etoiles[0]->pixmap().toImage();
+        QCOMPARE(QColor(img.pixel(9, 10)), QColor(245, 200, 0));
+        // Another category shows none; leaving the list hides it.
+        Banc::cliquer(w.fleche);
+        QVERIFY(etoiles[0]->isHidden());
+        Banc::cliquer(w.elev3);
+        QVERIFY(etoiles[0]->isHidden());
+        QVERIFY2(b.erreurs.isEmpty(), qPrintable(b.erreurs.join('\n')));
+    }
+
+    // Two children: the names come before the pupils, and each child's options come back.
+    void qui_joue()
+    {
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        const qint64 lea = carnet.ajouterEnfant(QStringLiteral("Léa"));
+        carnet.reglerEnfant(lea, true, true);
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.brancherCarnet(&carnet);
+        w.show();
+        w.premier = false;
+        w.Timer1Timer();
+        QVERIFY(w.quijoue && w.quijoue->isVisible());
+        for (KimImage* e : w.eleves()) QVERIFY(e->isHidden());
+        QVERIFY(w.Label1->isHidden());
+        QCOMPARE(w.manuelle, false);
+        auto* bouton = w.quijoue->findChild<QPushButton*>(QStringLiteral("enfant-%1").arg(lea));
+        QVERIFY(bouton);
+        QCOMPARE(bouton->text(), QStringLiteral("Léa"));
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        QCOMPARE(w.enfant(), lea);
+        QVERIFY(!w.quijoue || w.quijoue->isHidden());
+        for (KimImage* e : w.eleves()) QVERIFY(e->isVisible());
+        QCOMPARE(w.Label1->caption(), QStringLiteral("Clique sur une élève"));
+        QCOMPARE(b.lecteur.dernier(), QByteArray("sons\\eleve.mp3"));
+        QCOMPARE(QList<bool>({w.manuelle, w.bruitage}), QList<bool>({true, true}));
+        // A change is kept for that child only.
+        Banc::cliquer(w.imglet);
+        for (const Enfant& e : carnet.enfants()) QCOMPARE(e.manuelle, e.id == lea ? 0 : -1);
+        // Chosen again from the menu: the default child, nothing saved, gets the start values.
+        QVERIFY(w.Quijoue1->isEnabled());
+        w.Quijoue1->trigger();
+        QVERIFY(w.quijoue && w.quijoue->isVisible());
+        QTest::mouseClick(w.quijoue->findChild<QPushButton*>(QStringLiteral("enfant-%1").arg(carnet.enfants()[0].id)),
+                          Qt::LeftButton);
+        QCOMPARE(QList<bool>({w.manuelle, w.bruitage}), QList<bool>({false, false}));
+    }
+
+    // A damaged notebook is told about once, when the board appears; the program goes on.
+    void avis_une_fois_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("pas une base") << "texte";
+        QTest::newRow("pages écrasées") << "pages";
+    }
+    void avis_une_fois()
+    {
+        QFETCH(QString, cas);
+        QTemporaryDir d;
+        abimer(d, cas);
+        if (QTest::currentTestFailed()) return;
+        Carnet carnet(d.path(), Carnet::Verification::differee);
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.brancherCarnet(&carnet);
+        QVERIFY(b.erreurs.isEmpty());
+        w.show();
+        w.premier = false;
+        w.Timer1Timer();
+        QCOMPARE(b.erreurs.size(), 1);
+        QVERIFY(b.erreurs[0].contains(carnet.cheminAbime()));
+        QVERIFY(w.elev0->isVisible());
+        w.montrerQuiJoue();
+        QCOMPARE(b.erreurs.size(), 1);
+        // The fresh notebook takes the next exercise.
+        QVERIFY(carnet.ouvert());
+        QCOMPARE(w.enfant(), carnet.enfants().value(0).id);
+        QVERIFY(w.Carnetdeprogres1->isEnabled());
+    }
+
+    // One child: the start is unchanged.
+    void un_seul_enfant()
+    {
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.brancherCarnet(&carnet);
+        w.show();
+        w.premier = false;
+        w.Timer1Timer();
+        QVERIFY(!w.quijoue);
+        for (KimImage* e : w.eleves()) QVERIFY(e->isVisible());
+        QVERIFY(!w.Quijoue1->isEnabled());
+        QCOMPARE(w.enfant(), carnet.enfants()[0].id);
+    }
+
+    // The menu: the two entries after the dancing letters, before the about entry.
+    void menu()
+    {
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.brancherCarnet(&carnet);
+        const QList<QAction*> a = w.PopupMenu1->actions();
+        const qsizetype i = a.indexOf(w.Carnetdeprogres1);
+        QVERIFY(i > a.indexOf(w.Aveclettresdansantes1));
+        QVERIFY(a.indexOf(w.Quijoue1) > i);
+        QVERIFY(a.indexOf(w.Apropos1) > a.indexOf(w.Quijoue1));
+        QCOMPARE(w.Carnetdeprogres1->text(), QStringLiteral("Carnet de pro&grès…"));
+    }
+
+    // The notebook window: grid colours and tooltips, the chart's data, the PDF.
+    void fenetre()
+    {
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        const qint64 moi = defaut(carnet);
+        carnet.enregistrer(moi, exercice(1, 3, erreursPour("faute"), 1000));
+        carnet.enregistrer(moi, exercice(1, 3, erreursPour("tbien"), 2000));
+        carnet.enregistrer(moi, exercice(4, 10, erreursPour("cbien"), 3000));
+        FenetreCarnet f(carnet, moi);
+        QCOMPARE(f.grille()->item(1, 2)->background().color(), couleurRemarque("tbien"));
+        QCOMPARE(f.grille()->item(4, 9)->background().color(), couleurRemarque("cbien"));
+        QVERIFY(f.grille()->item(1, 2)->toolTip().contains("2 fois"));
+        QCOMPARE(f.grille()->item(0, 0)->toolTip(), QStringLiteral("Pas encore joué"));
+        QVERIFY(!(f.grille()->item(5, 7)->flags() & Qt::ItemIsEnabled));
+        QCOMPARE(f.fautesAffichees(), (QList<int>{7, 0, 4}));
+        f.choisirExercice(1, 3);
+        QCOMPARE(f.fautesAffichees(), (QList<int>{7, 0}));
+        const QString pdf = d.filePath(QStringLiteral("carnet.pdf"));
+        QVERIFY(f.enregistrerPdf(pdf));
+        QVERIFY(lire(pdf).startsWith("%PDF"));
+        // Another child: an empty grid.
+        const qint64 autre = carnet.ajouterEnfant(QStringLiteral("Nour"));
+        f.choisirEnfant(autre);
+        QCOMPARE(f.grille()->item(1, 2)->toolTip(), QStringLiteral("Pas encore joué"));
+        QCOMPARE(f.fautesAffichees(), QList<int>{});
+        // KIMBALO_CAPTURE_FENETRE=FILE.png: the window as the README shows it, on a fuller notebook.
+        if (const QString capture = qEnvironmentVariable("KIMBALO_CAPTURE_FENETRE"); !capture.isEmpty()) {
+            carnet.renommerEnfant(moi, QStringLiteral("Camille"));
+            std::mt19937 g(4);
+            qint64 t = QDateTime::currentMSecsSinceEpoch() - 40LL * 86400000;
+            for (int k = 0; k < 60; ++k) {
+                const int cat = std::array{0, 0, 1, 1, 2, 3}[g() % 6];
+                QList<int> e;
+                for (int i = 0; i < 10; ++i) e << std::array{0, 0, 0, 0, 1, 2}[g() % 6];
+                t += qint64(1 + g() % 14) * 3600000;
+                carnet.enregistrer(moi, exercice(cat, 1 + int(g() % (cat < 2 ? 6 : 3)), e, t));
+            }
+            f.choisirEnfant(moi);
+            f.choisirExercice(-1, 0);
+            f.resize(720, 560);
+            f.show();
+            QVERIFY(f.grab().save(capture));
+        }
+    }
+};
+
+QTEST_MAIN(TestCarnet)
+#include "test_carnet_base.moc"
