@@ -27,6 +27,9 @@ preparer() {
   tmp=$(mktemp -d)
   trap 'arreter; rm -rf "$tmp"' EXIT
   unset QT_QPA_PLATFORM
+  # The program's own files (progress notebook, settings) stay in the work folder,
+  # never in the home folder of whoever runs the tests.
+  export XDG_DATA_HOME="$tmp/xdg-data" XDG_CONFIG_HOME="$tmp/xdg-config"
   ecrire_son_py
 }
 
