@@ -178,6 +178,7 @@ public:
     void imgbruitclick();
     void imgletclick();
     void attriblettre();
+    void lettrehorsphrase();  // the dancing letter never covers the sentence
     void changecurseur();
 
 signals:
@@ -198,7 +199,7 @@ private:
 
     Lecteur& m_lecteur;
     Hasard& m_hasard;
-    QSet<QByteArray> m_sonsEnEchec;  // recordings already reported as failing
+    QSet<QByteArray> m_fichiersEnEchec;  // recordings and dancing pictures already reported as failing
     std::unique_ptr<CurseurAnime> m_curseur;
 };
 
