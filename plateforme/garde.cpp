@@ -72,7 +72,10 @@ void rapporter(const QString& message) { courant()(message); }
 
 void ecarterClicsRetenus(QWidget* controle) { controle->installEventFilter(filtre()); }
 
-void sonEntendu() { g_sonEntendu = true; }
+void sonEntendu()
+{
+    if (HandlerEnCours::actif()) g_sonEntendu = true;
+}
 
 void delivrerRetenus()
 {

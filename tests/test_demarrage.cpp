@@ -242,8 +242,10 @@ private slots:
         QElapsedTimer horloge;
         horloge.start();
         w.show();
-        QTRY_VERIFY(!w.premier);                                                    // the welcome sound has played
-        auto a = [&](int ms) { return std::max(0, ms - int(horloge.elapsed())); };  // from the window's creation
+        garde([&] { w.appidle(); });  // the first idle pass: the splash and the welcome sound
+        QVERIFY(!w.premier && present.isVisible());
+        // Times from the window's creation.
+        auto a = [&](int ms) { return std::max(0, ms - int(horloge.elapsed())); };
         bool ouvert = false, ferme = false;
         QTimer::singleShot(a(1000), &w, [&] { w.Apropos1->trigger(); });
         QTimer::singleShot(a(1200), &app,

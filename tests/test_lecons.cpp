@@ -125,7 +125,9 @@ private slots:
         QCOMPARE(octets.size(), 100 * TailleMot);
         QCOMPARE(octets.mid(numeroMot(8, 3) * TailleMot, TailleMot), QByteArray("\x0am\xe9"
                                                                                 "dicament"));
-        QCOMPARE(octets.mid(numeroMot(1, 0) * TailleMot, TailleMot), QByteArray("\x03dos\0\0\0\0\0\0\0", 11));
+        QCOMPARE(octets.mid(numeroMot(1, 0) * TailleMot, TailleMot), QByteArray("\x03"
+                                                                                "dos\0\0\0\0\0\0\0",
+                                                                                11));
 
         QCOMPARE(QFileInfo(QStringLiteral("donnees/repere5.lec")).size(), qint64(50 * TailleMot));
         QCOMPARE(QFileInfo(QStringLiteral("donnees/phrases.lec")).size(), qint64(250 * TaillePhrase));
