@@ -56,10 +56,11 @@ void Tprincipale::attriblettre()
         Lettre->charger(fichier);
         Lettre->show();
     } catch (const KimErreur& e) {
-        // A decoration: told once per file, and the prompt goes on without it.
+        // A decoration: told once per file (in the set of failed files the
+        // recordings use), and the prompt goes on without it.
         Lettre->hide();
-        if (!m_fichiersEnEchec.contains(fichier.toLower())) {
-            m_fichiersEnEchec.insert(fichier.toLower());
+        if (!m_sonsEnEchec.contains(fichier.toLower())) {
+            m_sonsEnEchec.insert(fichier.toLower());
             rapporter(e.message());
         }
     }

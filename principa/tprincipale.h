@@ -199,7 +199,7 @@ private:
 
     Lecteur& m_lecteur;
     Hasard& m_hasard;
-    QSet<QByteArray> m_fichiersEnEchec;  // recordings and dancing pictures already reported as failing
+    QSet<QByteArray> m_sonsEnEchec;  // recordings already reported as failing
     std::unique_ptr<CurseurAnime> m_curseur;
 };
 

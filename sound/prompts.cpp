@@ -18,8 +18,8 @@ void Tprincipale::jouer(const QByteArray& fichier)
     } catch (const KimErreur& e) {
         // A missing or broken recording is told once per run; the handler goes on
         // without it, so that a child is not stopped twice by the same file.
-        if (m_fichiersEnEchec.contains(fichier.toLower())) return;
-        m_fichiersEnEchec.insert(fichier.toLower());
+        if (m_sonsEnEchec.contains(fichier.toLower())) return;
+        m_sonsEnEchec.insert(fichier.toLower());
         rapporter(e.message());
     }
 }
