@@ -13,6 +13,8 @@ class TApp : public QDialog
 public:
     explicit TApp(QWidget* parent = nullptr);
     void BitBtn1Click();
+    // Only OK (or Enter) closes the window: Escape and the window manager do not.
+    void reject() override {}
 
     KimImage* Image1;
     KimLabel* Label1;

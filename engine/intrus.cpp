@@ -7,7 +7,9 @@ quint16 ajustintrus(quint16 typeexe, quint16 numexe, quint16 tirage, quint16 v)
 {
     const int d = int(v) - int(tirage);
     if (typeexe == k_lettres) {
+        // Both forms of a vowel play one recording: neither stands beside the other.
         if (numexe == 7 && d == 5) v = quint16(v - 1);
+        else if (numexe == 7 && d == -5) v = quint16(v + 1);
         if (numexe >= 8 && numexe <= 10 && (d == 1 || d == -1)) {
             if (v <= 1) v = quint16(v + 4);
             else if (v <= 6) v = quint16(v + 3);

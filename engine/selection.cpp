@@ -24,6 +24,7 @@ void Tprincipale::attriblabel()
         Label2->setCaption(depuisCp1252(phrase));
         centrer(Label2);
         Label2->show();
+        lettrehorsphrase();
     }
     Update(this);
 }

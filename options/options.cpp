@@ -6,6 +6,7 @@
 #include "engine/noms.h"
 #include "options/curseuranime.h"
 #include "plateforme/chemin.h"
+#include "plateforme/garde.h"
 #include "plateforme/plateforme.h"
 
 #include <QFile>
@@ -40,6 +41,7 @@ void Tprincipale::Aveclettresdansantes1Click()
 {
     dansantes = !dansantes;
     Lettre->setVisible(dansantes);
+    lettrehorsphrase();
     Aveclettresdansantes1->setChecked(dansantes);
 }
 
@@ -51,9 +53,28 @@ void Tprincipale::imgletclick() { comlettre(); }
 void Tprincipale::attriblettre()
 {
     const unsigned n = m_hasard.tirer(26) + 1;
-    Lettre->charger(fichierDansante(n));
-    Lettre->show();
+    const QByteArray fichier = fichierDansante(n);
+    try {
+        Lettre->charger(fichier);
+        Lettre->show();
+    } catch (const KimErreur& e) {
+        // A decoration: told once per file (in the set of failed files the
+        // recordings use), and the prompt goes on without it.
+        Lettre->hide();
+        if (!m_sonsEnEchec.contains(fichier.toLower())) {
+            m_sonsEnEchec.insert(fichier.toLower());
+            rapporter(e.message());
+        }
+    }
+    lettrehorsphrase();
     Update(this);
+}
+
+void Tprincipale::lettrehorsphrase()
+{
+    // The sentence to complete is what the child must read: the letter, drawn
+    // above it, stays away while it would cover part of it.
+    if (!Label2->isHidden() && !Lettre->isHidden() && Lettre->geometry().intersects(Label2->geometry())) Lettre->hide();
 }
 
 void Tprincipale::changecurseur()

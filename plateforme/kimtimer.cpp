@@ -5,9 +5,11 @@
 
 #include <QList>
 #include <QPointer>
+#include <utility>
 
 namespace {
-int g_profondeur = 0;
+int g_profondeur = 0;  // handlers running, nested ones included
+int g_base = 0;        // handlers that were running when the innermost modal wait began
 QList<QPointer<KimTimer>>& enAttente()
 {
     static QList<QPointer<KimTimer>> l;
@@ -46,13 +48,12 @@ void KimTimer::echeance()
     garde(m_tic);
 }
 
-HandlerEnCours::HandlerEnCours() { ++g_profondeur; }
-
-HandlerEnCours::~HandlerEnCours()
+// The waiting ticks run from the event loop, in order, once no handler holds them.
+void KimTimer::relacher()
 {
-    if (--g_profondeur > 0 || enAttente().isEmpty()) return;
-    // Back at the event loop's level: the waiting ticks run from there, in order.
+    if (enAttente().isEmpty()) return;
     QTimer::singleShot(0, [] {
+        if (HandlerEnCours::actif()) return;  // held again: the handler's end releases them
         const auto liste = std::exchange(enAttente(), {});
         for (const QPointer<KimTimer>& t : liste) {
             if (!t || !t->m_enAttente) continue;
@@ -62,4 +63,16 @@ HandlerEnCours::~HandlerEnCours()
     });
 }
 
-bool HandlerEnCours::actif() { return g_profondeur > 0; }
+HandlerEnCours::HandlerEnCours() { ++g_profondeur; }
+
+HandlerEnCours::~HandlerEnCours()
+{
+    if (--g_profondeur > g_base) return;
+    KimTimer::relacher();
+}
+
+bool HandlerEnCours::actif() { return g_profondeur > g_base; }
+
+AttenteModale::AttenteModale() : m_base(std::exchange(g_base, g_profondeur)) { KimTimer::relacher(); }
+
+AttenteModale::~AttenteModale() { g_base = m_base; }

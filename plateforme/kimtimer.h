@@ -2,7 +2,9 @@
 #pragma once
 // A timer whose ticks wait while a handler of the program runs (a handler holds
 // the one thread until its sounds have ended): a tick that falls due meanwhile
-// runs right after, from the event loop, like a queued timer message.
+// runs right after, from the event loop, like a queued timer message. A modal
+// window a handler opens (About, an error box) does not hold the ticks: it waits
+// for a person, not for a sound.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -18,7 +20,9 @@ public:
 
 private:
     friend class HandlerEnCours;
+    friend class AttenteModale;
     void echeance();
+    static void relacher();
 
     QTimer m_timer;
     std::function<void()> m_tic;
@@ -31,5 +35,19 @@ class HandlerEnCours
 public:
     HandlerEnCours();
     ~HandlerEnCours();
+    // A handler runs, and no modal window opened since it began.
     static bool actif();
+};
+
+// Marks the time a handler waits for a modal window: ticks run meanwhile.
+class AttenteModale
+{
+public:
+    AttenteModale();
+    ~AttenteModale();
+    AttenteModale(const AttenteModale&) = delete;
+    AttenteModale& operator=(const AttenteModale&) = delete;
+
+private:
+    int m_base;
 };

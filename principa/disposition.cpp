@@ -145,6 +145,9 @@ void Tprincipale::relier()
     lier(mo3, &Tprincipale::mo3click);
     lier(imgbruit, &Tprincipale::imgbruitclick);
     lier(imglet, &Tprincipale::imgletclick);
+    // These answer what the screen shows now: a click held while a sound played
+    // was made before the child saw the item or heard its prompt.
+    for (QWidget* c : std::initializer_list<QWidget*>{mo1, mo2, mo3, perrot}) ecarterClicsRetenus(c);
     auto menu = [this](QAction* a, void (Tprincipale::*handler)()) {
         connect(a, &QAction::triggered, this, [this, handler] { garde([&] { (this->*handler)(); }); });
     };

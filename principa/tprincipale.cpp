@@ -86,5 +86,7 @@ void Tprincipale::stopClick()
 
 void Tprincipale::Apropos1Click()
 {
-    if (App) App->exec();
+    if (!App) return;
+    AttenteModale modale;  // the reveal and the splash's end go on behind it
+    App->exec();
 }

@@ -183,6 +183,7 @@ public:
     void imgbruitclick();
     void imgletclick();
     void attriblettre();
+    void lettrehorsphrase();  // the dancing letter never covers the sentence
     void changecurseur();
 
     // ---- Progress notebook (carnet/tprincipale_carnet.cpp) ----

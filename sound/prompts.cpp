@@ -15,6 +15,7 @@ void Tprincipale::jouer(const QByteArray& fichier)
 {
     try {
         m_lecteur.jouer(fichier);
+        sonEntendu();
     } catch (const KimErreur& e) {
         // A missing or broken recording is told once per run; the handler goes on
         // without it, so that a child is not stopped twice by the same file.

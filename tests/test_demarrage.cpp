@@ -8,6 +8,7 @@
 #include "presen/tpresent.h"
 #include "pristop/tprinstop.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -204,6 +205,68 @@ private slots:
         const int apres = tics;
         QTest::qWait(60);
         QCOMPARE(tics, apres);
+    }
+
+    // A modal window opened by a handler waits for a person, not for a sound:
+    // ticks run meanwhile, and are held again once it has closed.
+    void tic_pendant_une_fenetre_modale()
+    {
+        int tics = 0;
+        KimTimer t(nullptr, 20, [&] { ++tics; });
+        t.setEnabled(true);
+        garde([&] {
+            QTest::qWait(60);
+            QCOMPARE(tics, 0);
+            {
+                AttenteModale modale;
+                QTRY_VERIFY(tics >= 2);  // the held tick, then the following ones
+            }
+            const int avant = tics;
+            QTest::qWait(60);
+            QCOMPARE(tics, avant);
+        });
+        QTRY_VERIFY(tics > 0);
+        t.setEnabled(false);
+    }
+
+    // "A propos..." opened during the splash: the splash closes at 5 s and the
+    // pupils appear at 6 s behind the About window, which only OK or Enter closes.
+    void apropos_pendant_le_demarrage()
+    {
+        Banc b;
+        Tpresent present;
+        Tprincipale& w = b.creer();
+        TApp app(&w);
+        w.present = &present;
+        w.App = &app;
+        QElapsedTimer horloge;
+        horloge.start();
+        w.show();
+        garde([&] { w.appidle(); });  // the first idle pass: the splash and the welcome sound
+        QVERIFY(!w.premier && present.isVisible());
+        // Times from the window's creation.
+        auto a = [&](int ms) { return std::max(0, ms - int(horloge.elapsed())); };
+        bool ouvert = false, ferme = false;
+        QTimer::singleShot(a(1000), &w, [&] { w.Apropos1->trigger(); });
+        QTimer::singleShot(a(1200), &app,
+                           [&] { ouvert = app.isVisible() && present.isVisible() && w.elev0->isHidden(); });
+        bool splashFerme = false, revele = false, echapResiste = false;
+        QTimer::singleShot(a(5600), &app, [&] { splashFerme = !present.isVisible(); });
+        QTimer::singleShot(a(6600), &app, [&] {
+            revele = w.elev0->isVisible() && w.Label1->isVisible() && b.lecteur.dernier() == "sons\\eleve.mp3";
+            QTest::keyClick(&app, Qt::Key_Escape);
+            echapResiste = app.isVisible();
+            QTest::keyClick(&app, Qt::Key_Return);
+            ferme = !app.isVisible();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(ferme, 10000);
+        QVERIFY(ouvert);
+        QVERIFY(splashFerme);
+        QVERIFY(revele);
+        QVERIFY(echapResiste);
+        QCOMPARE(b.lecteur.joues, (QList<QByteArray>{"sons\\manege.mp3", "sons\\eleve.mp3"}));
+        QVERIFY(!w.Timer1->enabled());
+        QVERIFY(b.erreurs.isEmpty());
     }
 
     void avertissement()

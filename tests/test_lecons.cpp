@@ -3,6 +3,7 @@
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
+#include "principa/catalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,12 +40,13 @@ void ecrire(const QString& chemin, const QString& texte)
     f.write(texte.toUtf8());
 }
 
-// The word of item i (0-based) of exercise e of category c in the sample source.
+// The word of item i (0-based) of exercise e of category c: the item of the
+// exercise's hint, as the builder requires ("minua"/"majuA" for the letters).
 QString motExemple(int c, int e, int i)
 {
-    if (c == 3 && e == 4 && i == 6) return QStringLiteral("médicament");  // 10 characters, one of them outside ASCII
-    if (c == 2 && e == 1 && i == 0) return QStringLiteral("c'est");
-    return QStringLiteral("m%1%2%3").arg(c).arg(e).arg(i);
+    const QString item = categorie(c).bulles[size_t(e - 1)].split(QLatin1Char(','))[i].trimmed();
+    if (c == 0) return (item[0].isUpper() ? QStringLiteral("maju") : QStringLiteral("minu")) + item;
+    return item;
 }
 
 // The sentence block that owns the recordings of the block of item i of exercise e.
@@ -63,8 +65,7 @@ void ecrireSource(const QString& dossier)
         QString t = QStringLiteral("# catégorie %1\n").arg(c);
         for (int e = 1; e <= (c == 5 ? 5 : 10); ++e) {
             QStringList mots;
-            for (int i = 0; i < 10; ++i)
-                mots << (c == 5 ? QStringLiteral("w%1").arg(blocProprietaire(e, i)) : motExemple(c, e, i));
+            for (int i = 0; i < 10; ++i) mots << motExemple(c, e, i);
             t += QStringLiteral("%1 : %2\n").arg(e).arg(mots.join(QStringLiteral(", ")));
         }
         ecrire(dossier + QStringLiteral("/categorie%1.txt").arg(c), t);
@@ -73,7 +74,7 @@ void ecrireSource(const QString& dossier)
     for (int e = 1; e <= 5; ++e) {
         for (int i = 0; i < 10; ++i) {
             const int b = blocProprietaire(e, i);
-            p += QStringLiteral("[%1.%2 w%3]").arg(e).arg(i + 1).arg(b);
+            p += QStringLiteral("[%1.%2 %3]").arg(e).arg(i + 1).arg(motExemple(5, e, i));
             if (b != (e - 1) * 10 + i) {
                 p += QStringLiteral(" = [%1.%2]\n").arg(b / 10 + 1).arg(b % 10 + 1);
                 continue;
@@ -118,13 +119,15 @@ private slots:
                     QCOMPARE(lireEnregistrement(fichierMots(quint16(c)), TailleMot, numeroMot(quint16(e), quint16(i))),
                              versCp1252(motExemple(c, e, i)));
 
-        QFile f(QStringLiteral("donnees/repere3.lec"));
+        QFile f(QStringLiteral("donnees/repere4.lec"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray octets = f.readAll();
         QCOMPARE(octets.size(), 100 * TailleMot);
-        QCOMPARE(octets.mid(numeroMot(4, 6) * TailleMot, TailleMot), QByteArray("\x0am\xe9"
+        QCOMPARE(octets.mid(numeroMot(8, 3) * TailleMot, TailleMot), QByteArray("\x0am\xe9"
                                                                                 "dicament"));
-        QCOMPARE(octets.mid(numeroMot(1, 0) * TailleMot, TailleMot), QByteArray("\x04m310\0\0\0\0\0\0", 11));
+        QCOMPARE(octets.mid(numeroMot(1, 0) * TailleMot, TailleMot), QByteArray("\x03"
+                                                                                "dos\0\0\0\0\0\0\0",
+                                                                                11));
 
         QCOMPARE(QFileInfo(QStringLiteral("donnees/repere5.lec")).size(), qint64(50 * TailleMot));
         QCOMPARE(QFileInfo(QStringLiteral("donnees/phrases.lec")).size(), qint64(250 * TaillePhrase));
@@ -138,11 +141,27 @@ private slots:
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<int>("ligne");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("trop long") << "categorie3.txt" << 4 << "3 : a, b, c, d, e, f, g, h, i, abcdefghijk";
-        QTest::newRow("hors Windows-1252") << "categorie1.txt" << 11 << "10 : a, b, c, d, e, f, g, h, i, αβ";
-        QTest::newRow("neuf éléments") << "categorie0.txt" << 2 << "1 : a, b, c, d, e, f, g, h, i";
-        QTest::newRow("phrase sans trou") << "phrases.txt" << 3 << "Une phrase sans trou.";
-        QTest::newRow("phrase trop longue") << "phrases.txt" << 3 << "Une phrase bien trop longue pour tenir, _____.";
+        QTest::addColumn<QString>("motif");  // part of the message
+        QTest::newRow("trop long") << "categorie3.txt" << 4 << "3 : a, b, c, d, e, f, g, h, i, abcdefghijk"
+                                   << "11 caractères";
+        QTest::newRow("hors Windows-1252") << "categorie1.txt" << 11 << "10 : a, b, c, d, e, f, g, h, i, αβ"
+                                           << "Windows-1252";
+        QTest::newRow("neuf éléments") << "categorie0.txt" << 2 << "1 : a, b, c, d, e, f, g, h, i"
+                                       << "9 éléments";
+        QTest::newRow("phrase sans trou") << "phrases.txt" << 3 << "Une phrase sans trou."
+                                          << "trou";
+        QTest::newRow("phrase trop longue") << "phrases.txt" << 3 << "Une phrase bien trop longue pour tenir, _____."
+                                            << "caractères";
+        // The hint of exercise 4 says "râpe, bébé, ...".
+        QTest::newRow("ordre de la bulle")
+            << "categorie3.txt" << 5 << "4 : bébé, râpe, lave, épée, vite, vole, purée, école, vache, cheval"
+            << "l'élément 1 de l'exercice 4 est « bébé »";
+        QTest::newRow("orthographe de la bulle")
+            << "categorie4.txt" << 5 << "4 : flotte, fume, file, mer, resté, garcon, montagne, moi, fille, copain"
+            << "« garcon »";
+        QTest::newRow("lettre de la bulle")
+            << "categorie0.txt" << 8 << "7 : minua, minue, minui, minuo, minuu, majuA, majuE, majuI, majuU, majuO"
+            << "l'élément 9 de l'exercice 7 est « majuU »";
     }
 
     void source_fautive()
@@ -150,6 +169,7 @@ private slots:
         QFETCH(QString, fichier);
         QFETCH(int, ligne);
         QFETCH(QString, texte);
+        QFETCH(QString, motif);
         QTemporaryDir tmp;
         const QString src = tmp.filePath(QStringLiteral("src"));
         ecrireSource(src);
@@ -157,6 +177,7 @@ private slots:
         const Resultat r = lancer({QStringLiteral("lecons"), src, tmp.filePath(QStringLiteral("data"))});
         QVERIFY(r.code != 0);
         QVERIFY2(r.sortie.contains(QStringLiteral("%1:%2 ").arg(fichier).arg(ligne)), qPrintable(r.sortie));
+        QVERIFY2(r.sortie.contains(motif), qPrintable(r.sortie));
         QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("data/donnees/repere0.lec"))));
     }
 

@@ -30,7 +30,7 @@ private slots:
             QVERIFY(r <= 9);
             QVERIFY(r != t);
             if (cat == 0 && exe >= 8) QVERIFY(r != t + 1 && r + 1 != t);
-            if (cat == 0 && exe == 7) QVERIFY(r != t + 5);
+            if (cat == 0 && exe == 7) QVERIFY(r != t + 5 && r + 5 != t);
             if (cat == 1 && exe == 1) {
                 const QSet<quint16> an{3, 5, 7}, eau{1, 9};
                 if (an.contains(t)) QVERIFY(!an.contains(r));
@@ -49,7 +49,9 @@ private slots:
         QTest::addColumn<int>("v");
         QTest::addColumn<int>("attendu");
         QTest::newRow("0/7 t0 v5") << 0 << 7 << 0 << 5 << 4;
-        QTest::newRow("0/7 t5 v0") << 0 << 7 << 5 << 0 << 0;
+        QTest::newRow("0/7 t5 v0") << 0 << 7 << 5 << 0 << 1;
+        QTest::newRow("0/7 t9 v4") << 0 << 7 << 9 << 4 << 5;
+        QTest::newRow("0/7 t9 v3") << 0 << 7 << 9 << 3 << 3;
         QTest::newRow("0/9 t4 v5") << 0 << 9 << 4 << 5 << 8;
         QTest::newRow("0/9 t4 v3") << 0 << 9 << 4 << 3 << 6;
         QTest::newRow("0/9 t8 v9") << 0 << 9 << 8 << 9 << 5;

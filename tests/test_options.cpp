@@ -2,7 +2,10 @@
 // The three options: their pictures, check marks and effects.
 #include "commun.h"
 
+#include "plateforme/plateforme.h"
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QContextMenuEvent>
 
 class TestOptions : public QObject
@@ -91,6 +94,58 @@ private slots:
             QTRY_VERIFY(w.PopupMenu1->isVisible());
             w.PopupMenu1->hide();
         }
+    }
+
+    // The sentence to complete stays whole and readable: the widest sentence of
+    // the content fits the window, and no dancing picture, on either side,
+    // covers it while it is said or after.
+    void phrase_jamais_cachee()
+    {
+        installerPolices();
+        Banc b;
+        for (int n = 1; n <= 26; ++n) {
+            const QString nom = QStringLiteral("donnees/%1trans.gif").arg(n);
+            b.contenu.supprimer(nom);
+            QVERIFY(QFile::copy(QStringLiteral(KIMBALO_DATA "/") + nom, b.contenu.hote(nom)));
+        }
+        Tprincipale& w = b.eleves();
+        QVERIFY(w.dansantes);
+        QFile f(QStringLiteral(KIMBALO_SOURCE "/content/phrases.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QFontMetrics mesure(w.Label2->font());
+        QString large;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            const QString p = l.trimmed();
+            if (p.isEmpty() || p.startsWith(QLatin1Char('#')) || p.startsWith(QLatin1Char('['))) continue;
+            if (mesure.horizontalAdvance(p) > mesure.horizontalAdvance(large)) large = p;
+        }
+        b.contenu.ecrireRecords(QStringLiteral("donnees/phrases.lec"), QList<QByteArray>(250, versCp1252(large)),
+                                TaillePhrase);
+        Banc::cliquer(w.elev5);
+        b.hasard.suite = {0, 0, 0, 1, 1, 2, 2, 0, 0};
+        Banc::cliquer(w.exe1);
+        QCOMPARE(w.Label2->caption(), large);
+        QVERIFY(w.Label2->isVisible());
+        QVERIFY2(w.Label2->x() >= 0 && w.Label2->x() + w.Label2->width() <= w.width(), qPrintable(large));
+        auto libre = [&] { return w.Lettre->isHidden() || !w.Lettre->geometry().intersects(w.Label2->geometry()); };
+        bool librePendant = true;
+        b.lecteur.pendant = [&](const QByteArray&) { librePendant = librePendant && libre(); };
+        for (unsigned cote : {0u, 1u})
+            for (unsigned n = 0; n < 26; ++n) {
+                b.hasard.suite = {cote, n};
+                w.lison("choisim", true);
+                QVERIFY2(libre(), qPrintable(QStringLiteral("%1, image %2").arg(cote).arg(n + 1)));
+            }
+        QVERIFY(librePendant);
+        // Switching the letters on again does not bring it over the sentence.
+        w.Aveclettresdansantes1Click();
+        w.Aveclettresdansantes1Click();
+        QVERIFY(libre());
+        // Without a sentence, the letter dances at its place again.
+        w.Label2->hide();
+        b.hasard.suite = {0, 25};
+        w.lison("eleve", true);
+        QVERIFY(w.Lettre->isVisible());
     }
 };
 

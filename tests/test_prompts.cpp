@@ -131,6 +131,28 @@ private slots:
         QCOMPARE(w.Lettre->pos(), pos);
     }
 
+    // A dancing picture that cannot be loaded is told once; the prompts are said,
+    // the letter stays away.
+    void image_dansante_manquante()
+    {
+        Banc b;
+        b.contenu.supprimer(QStringLiteral("donnees/7trans.gif"));
+        Tprincipale& w = b.creer();
+        w.show();
+        b.hasard.suite = {0, 6, 1, 6};
+        w.lison("eleve", true);
+        QVERIFY(w.Lettre->isHidden());
+        w.lison("choiexe", true);
+        QCOMPARE(b.lecteur.joues, (QList<QByteArray>{"sons\\eleve.mp3", "sons\\choiexe.mp3"}));
+        QCOMPARE(b.erreurs.size(), 1);
+        QVERIFY2(b.erreurs[0].contains(QStringLiteral("donnees\\7trans.gif")), qPrintable(b.erreurs[0]));
+        QVERIFY(w.Lettre->isHidden());
+        b.hasard.suite = {0, 2};
+        w.lison("eleve", true);
+        QVERIFY(w.Lettre->isVisible());
+        QCOMPARE(b.erreurs.size(), 1);
+    }
+
     void images_dansantes_dans_les_bornes()
     {
         Banc b;

@@ -4,6 +4,7 @@
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
+#include "principa/catalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,29 @@ void verifierTexte(const QString& texte, int max, const QString& fichier, int li
                    .arg(max));
 }
 
+// The program's hint of each exercise lists its items in record order, and the
+// distractor rules count on that order: a line must give the hint's items, in
+// the hint's order ("minua"/"majuA" are the letters "a"/"A").
+void verifierBulle(int c, int e, const QStringList& items, const QString& fichier, int ligne)
+{
+    const QString bulle = categorie(c).bulles[size_t(e - 1)];
+    QStringList attendus = bulle.split(QLatin1Char(','));
+    for (QString& a : attendus) a = a.trimmed();
+    for (int i = 0; i < items.size() && i < attendus.size(); ++i) {
+        const QString& item = items[i];
+        const bool lettre =
+            item.size() == 5 && (item.startsWith(QLatin1String("minu")) || item.startsWith(QLatin1String("maju")));
+        if ((lettre ? item.right(1) : item) != attendus[i])
+            erreur(fichier, ligne,
+                   QStringLiteral("l'élément %1 de l'exercice %2 est « %3 », mais la bulle d'aide de l'exercice, "
+                                  "que le programme montre, donne « %4 » à cette place : les éléments doivent "
+                                  "suivre l'ordre de la bulle « %5 »")
+                       .arg(i + 1)
+                       .arg(e)
+                       .arg(item, attendus[i], bulle));
+    }
+}
+
 void lireCategorie(const QString& dossier, int c, Lecons& l)
 {
     const QString fichier = QStringLiteral("categorie%1.txt").arg(c);
@@ -107,6 +131,7 @@ void lireCategorie(const QString& dossier, int c, Lecons& l)
                        QStringLiteral("« %1 » ne peut pas servir de nom de fichier (barre, deux-points ou « .. »)")
                            .arg(item));
         }
+        verifierBulle(c, e, items, fichier, ligne.numero);
         mots[e - 1] = items;
         sources[e - 1] = {fichier, ligne.numero};
     }
