@@ -171,11 +171,11 @@ clic() {
 
 taille_son() { stat -c %s "$tmp/son.raw" 2>/dev/null || echo 0; }
 
-# Waits until the sound that follows byte $1 has been heard to its end (half a
-# second of silence afterwards: the recordings have inner pauses of up to a third).
+# Waits until the sound that follows byte $1 has been heard to its end (0.8 s of
+# silence afterwards: the instruction leaves about half a second before the item).
 # Sets debut, fin, duree and morceaux.
 rafale() {
-  eval "$(python3 "$tmp/son.py" rafale "$tmp/son.raw" "$1" "${2:-0.5}" "${3:-8}")"
+  eval "$(python3 "$tmp/son.py" rafale "$tmp/son.raw" "$1" "${2:-0.8}" "${3:-8}")"
   if [ "$debut" = -1 ]; then
     duree=0
   else
