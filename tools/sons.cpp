@@ -172,9 +172,10 @@ QList<Travail> travaux(const QString& contenu)
     for (auto it = prompts.cbegin(); it != prompts.cend(); ++it)
         ajouter({it.key() + QStringLiteral(".mp3"), Genre::Parole, texteDit(it.value(), prononciation),
                  QStringLiteral("sons.txt (%1)").arg(it.key()), pauseApres(it.key())});
-    ajouter({QStringLiteral("manege.mp3"), Genre::Manege, QString(), QStringLiteral("l'air du manège")});
+    ajouter({QStringLiteral("manege.mp3"), Genre::Manege, QString(), QStringLiteral("l'air du manège"), 0});
     for (int n = 0; n < 7; ++n)
-        ajouter({QStringLiteral("click%1.mp3").arg(n), Genre::Clic, QString::number(n), QStringLiteral("les clics")});
+        ajouter(
+            {QStringLiteral("click%1.mp3").arg(n), Genre::Clic, QString::number(n), QStringLiteral("les clics"), 0});
 
     for (int c = 0; c <= 4; ++c)
         for (qsizetype e = 0; e < lecons.mots[c].size(); ++e)
@@ -182,7 +183,7 @@ QList<Travail> travaux(const QString& contenu)
                 // The file the program will ask for, lower case: "majuA" and "minua" share "a.mp3".
                 const QString nom = depuisCp1252(nomSonJoue(versCp1252(mot))).toLower();
                 ajouter({nom + QStringLiteral(".mp3"), Genre::Element, texteElement(nom, prononciation),
-                         QStringLiteral("categorie%1.txt, exercice %2 (« %3 »)").arg(c).arg(e + 1).arg(mot)});
+                         QStringLiteral("categorie%1.txt, exercice %2 (« %3 »)").arg(c).arg(e + 1).arg(mot), 0});
             }
 
     // Recording k is said from the first sentence that uses it.
@@ -192,7 +193,7 @@ QList<Travail> travaux(const QString& contenu)
         if (k == 0 || pris.contains(fichier)) continue;
         pris.insert(fichier, QString());
         t.append({fichier, Genre::Phrase, texteDit(lecons.phrases[s - 1], prononciation),
-                  QStringLiteral("phrases.txt, phrase %1").arg(s)});
+                  QStringLiteral("phrases.txt, phrase %1").arg(s), 0});
     }
     return t;
 }
