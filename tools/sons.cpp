@@ -35,7 +35,7 @@
 namespace {
 
 // Bumped whenever the way a recording is made changes, so that all are remade.
-constexpr char k_version[] = "kimbalo-sons 4";
+constexpr char k_version[] = "kimbalo-sons 5";
 constexpr int k_kbits = 64;
 
 const char* const k_noms_fixes[] = {"eleve",  "choiexe", "clique", "choisim", "ocbien", "super",
@@ -93,7 +93,8 @@ Echantillons fabriquerSans(const Travail& t, Voix* voix, const ReglagesVoix& reg
         for (qsizetype i = 0; i < morceaux.size(); ++i) {
             if (i > 0) {
                 const Echantillons pause = silence(90), ton = niveler(tonTrou(), k_frequenceSons, k_niveauParole - 8);
-                s.insert(s.end(), pause.begin(), pause.end());
+                // A sentence that starts with its gap starts at once.
+                if (!s.empty()) s.insert(s.end(), pause.begin(), pause.end());
                 s.insert(s.end(), ton.begin(), ton.end());
                 s.insert(s.end(), pause.begin(), pause.end());
             }

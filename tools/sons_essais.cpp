@@ -66,7 +66,7 @@ int mesure(const QStringList& a)
     const Lecons lecons = lireContenu(a[1]);
     const QMap<QString, int> elems = elements(lecons);
     const QMap<QString, QString> prompts = lireTable(a[1], QStringLiteral("sons.txt"));
-    const QDir sons(QDir(a[0]).filePath(QStringLiteral("sons")));
+    const QDir sons{QDir(a[0]).filePath(QStringLiteral("sons"))};
 
     QMap<QString, Mesure> m;
     for (const QString& f : sons.entryList({QStringLiteral("*.mp3")}, QDir::Files)) {
