@@ -109,15 +109,17 @@ taille_son() {
 
 # Waits until the sound that follows byte $1 (of taille_son, or the suite of the
 # last rafale) has been heard to its end: $2 seconds of silence afterwards
-# (default half a second: the recordings have inner pauses of up to a third),
-# waiting up to $3 seconds (default 8) for it to begin. Sets debut, fin, duree,
-# morceaux and suite; from the journal also noms (the recordings' names).
+# (default 0.8 s in the capture: the instruction leaves about half a second before
+# the item; 0.5 s without a new recording in the journal, where a recording's own
+# pauses are inside its span), waiting up to $3 seconds (default 8) for it to begin.
+# Sets debut, fin, duree, morceaux and suite; from the journal also noms (the
+# recordings' names).
 rafale() {
   if son_journal; then
     eval "$(python3 "$pilote_py" journal "$tmp/sons.txt" "$1" "${2:-0.5}" "${3:-8}")"
     return
   fi
-  eval "$(python3 "$pilote_py" rafale "$tmp/son.raw" "$1" "${2:-0.5}" "${3:-8}")"
+  eval "$(python3 "$pilote_py" rafale "$tmp/son.raw" "$1" "${2:-0.8}" "${3:-8}")"
   if [ "$debut" = -1 ]; then
     duree=0
   else

@@ -9,8 +9,10 @@
 // holds what each file was made from.
 #include "commande.h"
 #include "contenu.h"
+#include "sons_mesure.h"
 #include "sons_mp3.h"
 #include "sons_synthese.h"
+#include "sons_textes.h"
 #include "sons_voix.h"
 
 #include "engine/noms.h"
@@ -24,7 +26,6 @@
 #include <QFile>
 #include <QMap>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,45 +35,17 @@
 namespace {
 
 // Bumped whenever the way a recording is made changes, so that all are remade.
-constexpr char k_version[] = "kimbalo-sons 3";
+constexpr char k_version[] = "kimbalo-sons 5";
 constexpr int k_kbits = 64;
 
 const char* const k_noms_fixes[] = {"eleve",  "choiexe", "clique", "choisim", "ocbien", "super",
                                     "genial", "cjuste",  "faux",   "trompe",  "passa",  "recomm",
                                     "finexe", "tbien",   "cbien",  "faute",   "fin"};
 
-[[noreturn]] void erreur(const QString& fichier, int ligne, const QString& probleme)
-{
-    throw std::runtime_error(QStringLiteral("%1:%2 : %3").arg(fichier).arg(ligne).arg(probleme).toStdString());
-}
+// A prompt (Parole) and an item said on its own (Element) differ in pace.
+enum class Genre { Parole, Element, Phrase, Manege, Clic };
 
-// A "nom = texte" file: '#' starts a comment line, blank lines are skipped.
-QMap<QString, QString> lireTable(const QString& dossier, const QString& fichier)
-{
-    QFile f(QDir(dossier).filePath(fichier));
-    if (!f.open(QIODevice::ReadOnly))
-        erreur(fichier, 0, QStringLiteral("impossible d'ouvrir le fichier (%1)").arg(f.errorString()));
-    auto decodeur = QStringDecoder(QStringDecoder::Utf8);
-    const QString texte = decodeur(f.readAll());
-    if (decodeur.hasError()) erreur(fichier, 0, QStringLiteral("le fichier n'est pas écrit en UTF-8"));
-    QMap<QString, QString> table;
-    const QStringList lignes = texte.split(QLatin1Char('\n'));
-    for (int i = 0; i < lignes.size(); ++i) {
-        QString l = lignes[i].trimmed();
-        if (l.startsWith(QChar(0xFEFF))) l = l.mid(1).trimmed();
-        if (l.isEmpty() || l.startsWith(QLatin1Char('#'))) continue;
-        const qsizetype egal = l.indexOf(QLatin1Char('='));
-        if (egal <= 0) erreur(fichier, i + 1, QStringLiteral("« nom = texte » attendu"));
-        const QString nom = l.left(egal).trimmed();
-        const QString valeur = l.mid(egal + 1).trimmed();
-        if (valeur.isEmpty()) erreur(fichier, i + 1, QStringLiteral("texte vide pour « %1 »").arg(nom));
-        if (table.contains(nom)) erreur(fichier, i + 1, QStringLiteral("« %1 » est déjà défini").arg(nom));
-        table.insert(nom, valeur);
-    }
-    return table;
-}
-
-enum class Genre { Parole, Phrase, Manege, Clic };
+bool parle(Genre g) { return g == Genre::Parole || g == Genre::Element || g == Genre::Phrase; }
 
 struct Travail
 {
@@ -80,6 +53,7 @@ struct Travail
     Genre genre;
     QString texte;    // what is said (a sentence keeps its gap), or the click number
     QString origine;  // for messages: where the text comes from
+    int pause = 0;    // ms of true silence after it
 };
 
 QByteArray signature(const Travail& t, const ReglagesVoix& voix)
@@ -88,49 +62,68 @@ QByteArray signature(const Travail& t, const ReglagesVoix& voix)
     h.addData(k_version);
     h.addData(QByteArray::number(int(t.genre)));
     h.addData(t.texte.toUtf8());
-    if (t.genre == Genre::Parole || t.genre == Genre::Phrase) h.addData(voix.signature());
+    h.addData(QByteArray::number(t.pause));
+    if (parle(t.genre)) h.addData(voix.signature());
     return h.result().toHex();
 }
 
-// Speech at the recordings' rate, its silences cut short.
+// Speech at the recordings' rate, its silences cut short, at speech loudness.
 Echantillons parler(Voix& voix, const QString& texte, const QString& origine)
 {
     Pcm p;
     p.frequence = voix.frequence();
     p.canaux = 1;
-    p.echantillons = rogner(voix.dire(texte), voix.frequence());
+    // 20 ms kept before the voice: the lead stays under the limit after encoding.
+    p.echantillons = rogner(voix.dire(texte), voix.frequence(), 20);
     if (p.echantillons.empty())
         throw KimErreur(QStringLiteral("%1 : la voix ne dit rien pour « %2 ».").arg(origine, texte));
-    return reechantillonner(p, k_frequenceSons).echantillons;
+    return niveler(reechantillonner(p, k_frequenceSons).echantillons, k_frequenceSons, k_niveauParole);
 }
 
-Echantillons fabriquer(const Travail& t, Voix& voix)
+Echantillons fabriquerSans(const Travail& t, Voix* voix, const ReglagesVoix& reglages)
 {
     switch (t.genre) {
-    case Genre::Parole: return parler(voix, t.texte, t.origine);
+    case Genre::Parole: voix->debit(reglages.debit); return parler(*voix, t.texte, t.origine);
+    case Genre::Element: voix->debit(reglages.debitElements); return parler(*voix, t.texte, t.origine);
     case Genre::Phrase: {
-        // Each side of the gap is said on its own, the gap is a soft tone.
+        voix->debit(reglages.debit);
+        // Each side of the gap is said on its own, the gap is a soft tone under the voice.
         Echantillons s;
         const QStringList morceaux = t.texte.split(k_trou);
         for (qsizetype i = 0; i < morceaux.size(); ++i) {
             if (i > 0) {
-                const Echantillons pause = silence(90), ton = tonTrou();
-                s.insert(s.end(), pause.begin(), pause.end());
+                const Echantillons pause = silence(90), ton = niveler(tonTrou(), k_frequenceSons, k_niveauParole - 8);
+                // A sentence that starts with its gap starts at once.
+                if (!s.empty()) s.insert(s.end(), pause.begin(), pause.end());
                 s.insert(s.end(), ton.begin(), ton.end());
                 s.insert(s.end(), pause.begin(), pause.end());
             }
             const QString m = morceaux[i].trimmed();
             if (std::none_of(m.begin(), m.end(), [](QChar c) { return c.isLetterOrNumber(); }))
                 continue;  // only punctuation: nothing to say
-            const Echantillons p = parler(voix, m, t.origine);
+            const Echantillons p = parler(*voix, m, t.origine);
             s.insert(s.end(), p.begin(), p.end());
         }
-        return s;
+        return niveler(s, k_frequenceSons, k_niveauParole);
     }
-    case Genre::Manege: return manege();
-    case Genre::Clic: return clic(t.texte.toInt());
+    case Genre::Manege: return niveler(manege(), k_frequenceSons, k_niveauBruitage);
+    case Genre::Clic: return niveler(clic(t.texte.toInt()), k_frequenceSons, k_niveauBruitage);
     }
     return {};
+}
+
+// The encoder spreads a little noise past the end of the voice: the silence is
+// made that much longer than the pause it must hold.
+constexpr int k_margePause = 60;
+
+Echantillons fabriquer(const Travail& t, Voix* voix, const ReglagesVoix& reglages)
+{
+    Echantillons s = fabriquerSans(t, voix, reglages);
+    if (t.pause > 0) {
+        const Echantillons pause = silence(t.pause + k_margePause);
+        s.insert(s.end(), pause.begin(), pause.end());
+    }
+    return s;
 }
 
 QMap<QString, QByteArray> lireSignatures(const QString& chemin)
@@ -157,14 +150,14 @@ QList<Travail> travaux(const QString& contenu)
 {
     const Lecons lecons = lireContenu(contenu);
     const QMap<QString, QString> prompts = lireTable(contenu, QStringLiteral("sons.txt"));
-    const QMap<QString, QString> prononciation = lireTable(contenu, QStringLiteral("prononciation.txt"));
+    const Prononciation prononciation = lirePrononciation(contenu);
 
     QList<Travail> t;
     QMap<QString, QString> pris;  // file -> origin, to refuse two meanings for one name
     auto ajouter = [&](const Travail& nouveau) {
         const QString cle = nouveau.fichier.toLower();
         if (pris.contains(cle)) {
-            if (nouveau.genre == Genre::Parole && pris.value(cle).startsWith(QLatin1String("categorie")))
+            if (nouveau.genre == Genre::Element && pris.value(cle).startsWith(QLatin1String("categorie")))
                 return;  // the same word again, in another exercise or category
             throw KimErreur(QStringLiteral("%1 et %2 donnent le même enregistrement « %3 ».")
                                 .arg(pris.value(cle), nouveau.origine, nouveau.fichier));
@@ -175,22 +168,23 @@ QList<Travail> travaux(const QString& contenu)
 
     for (const char* nom : k_noms_fixes)
         if (!prompts.contains(QLatin1String(nom)))
-            erreur(QStringLiteral("sons.txt"), 0, QStringLiteral("le texte de « %1 » manque").arg(QLatin1String(nom)));
+            throw std::runtime_error(
+                QStringLiteral("sons.txt:0 : le texte de « %1 » manque").arg(QLatin1String(nom)).toStdString());
     for (auto it = prompts.cbegin(); it != prompts.cend(); ++it)
-        ajouter({it.key() + QStringLiteral(".mp3"), Genre::Parole, it.value(),
-                 QStringLiteral("sons.txt (%1)").arg(it.key())});
-    ajouter({QStringLiteral("manege.mp3"), Genre::Manege, QString(), QStringLiteral("l'air du manège")});
+        ajouter({it.key() + QStringLiteral(".mp3"), Genre::Parole, texteDit(it.value(), prononciation),
+                 QStringLiteral("sons.txt (%1)").arg(it.key()), pauseApres(it.key())});
+    ajouter({QStringLiteral("manege.mp3"), Genre::Manege, QString(), QStringLiteral("l'air du manège"), 0});
     for (int n = 0; n < 7; ++n)
-        ajouter({QStringLiteral("click%1.mp3").arg(n), Genre::Clic, QString::number(n), QStringLiteral("les clics")});
+        ajouter(
+            {QStringLiteral("click%1.mp3").arg(n), Genre::Clic, QString::number(n), QStringLiteral("les clics"), 0});
 
     for (int c = 0; c <= 4; ++c)
         for (qsizetype e = 0; e < lecons.mots[c].size(); ++e)
             for (const QString& mot : lecons.mots[c][e]) {
                 // The file the program will ask for, lower case: "majuA" and "minua" share "a.mp3".
                 const QString nom = depuisCp1252(nomSonJoue(versCp1252(mot))).toLower();
-                const QString texte = prononciation.value(nom, nom);
-                ajouter({nom + QStringLiteral(".mp3"), Genre::Parole, texte,
-                         QStringLiteral("categorie%1.txt, exercice %2 (« %3 »)").arg(c).arg(e + 1).arg(mot)});
+                ajouter({nom + QStringLiteral(".mp3"), Genre::Element, texteElement(nom, prononciation),
+                         QStringLiteral("categorie%1.txt, exercice %2 (« %3 »)").arg(c).arg(e + 1).arg(mot), 0});
             }
 
     // Recording k is said from the first sentence that uses it.
@@ -199,7 +193,8 @@ QList<Travail> travaux(const QString& contenu)
         const QString fichier = QString::fromLatin1(nomSonPhrase(k)) + QStringLiteral(".mp3");
         if (k == 0 || pris.contains(fichier)) continue;
         pris.insert(fichier, QString());
-        t.append({fichier, Genre::Phrase, lecons.phrases[s - 1], QStringLiteral("phrases.txt, phrase %1").arg(s)});
+        t.append({fichier, Genre::Phrase, texteDit(lecons.phrases[s - 1], prononciation),
+                  QStringLiteral("phrases.txt, phrase %1").arg(s), 0});
     }
     return t;
 }
@@ -228,8 +223,8 @@ int sons(const QStringList& arguments)
         signatures.insert(t.fichier, sig);
         const QString chemin = QDir(dossier).filePath(t.fichier);
         if (anciennes.value(t.fichier) == sig && QFileInfo(chemin).size() > 0) continue;
-        if (!voix && (t.genre == Genre::Parole || t.genre == Genre::Phrase)) voix = std::make_unique<Voix>(reglages);
-        const Echantillons s = fabriquer(t, *voix);
+        if (!voix && parle(t.genre)) voix = std::make_unique<Voix>(reglages);
+        const Echantillons s = fabriquer(t, voix.get(), reglages);
         const QByteArray mp3 = encoderMp3(s, k_frequenceSons, k_kbits);
         // The player must get back exactly what was encoded: no delay, no padding.
         const Pcm retour = decoderMp3(mp3, QByteArray("sons\\") + versCp1252(t.fichier));

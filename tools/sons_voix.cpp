@@ -3,7 +3,11 @@
 
 #include "plateforme/erreur.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <espeak-ng/speak_lib.h>
 
@@ -21,8 +25,8 @@ int recevoir(short* onde, int n, espeak_EVENT*)
 
 QByteArray ReglagesVoix::signature() const
 {
-    return nom + '/' + QByteArray::number(debit) + '/' + QByteArray::number(hauteur) + '/' +
-           QByteArray::number(etendue) + '/' + espeak_Info(nullptr);
+    return nom + '/' + QByteArray::number(debit) + '/' + QByteArray::number(debitElements) + '/' +
+           QByteArray::number(hauteur) + '/' + QByteArray::number(etendue) + '/' + espeak_Info(nullptr);
 }
 
 Voix::Voix(const ReglagesVoix& r)
@@ -40,6 +44,8 @@ Voix::Voix(const ReglagesVoix& r)
 
 Voix::~Voix() { espeak_Terminate(); }
 
+void Voix::debit(int mots) { espeak_SetParameter(espeakRATE, mots, 0); }
+
 Echantillons Voix::dire(const QString& texte)
 {
     const QByteArray utf8 = texte.toUtf8();
@@ -55,13 +61,29 @@ Echantillons Voix::dire(const QString& texte)
 
 QString Voix::phonemes(const QString& texte)
 {
+    // Said into nothing with the phoneme trace on: "[[...]]" input is read as the
+    // builder's recordings read it, which espeak_TextToPhonemes would not do.
+    char* tampon = nullptr;
+    size_t taille = 0;
+    FILE* trace = open_memstream(&tampon, &taille);
+    if (!trace) throw KimErreur(QStringLiteral("Mémoire insuffisante pour lire « %1 ».").arg(texte));
+    espeak_SetPhonemeTrace(espeakPHONEMES_SHOW, trace);
     const QByteArray utf8 = texte.toUtf8();
-    const void* p = utf8.constData();
-    QStringList morceaux;
-    while (p) {
-        const char* r = espeak_TextToPhonemes(&p, espeakCHARS_UTF8, 0);
-        if (!r) break;
-        morceaux << QString::fromUtf8(r).trimmed();
-    }
-    return morceaux.join(QLatin1Char(' ')).trimmed();
+    const espeak_ERROR e = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                                        espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
+    espeak_SetPhonemeTrace(0, nullptr);
+    std::fclose(trace);
+    const QString r = QString::fromUtf8(tampon, qsizetype(taille)).simplified();
+    std::free(tampon);
+    if (e != EE_OK)
+        throw KimErreur(QStringLiteral("espeak-ng ne peut pas lire « %1 » (code %2).").arg(texte).arg(int(e)));
+    return r;
+}
+
+QString sonsLus(const QString& phonemes)
+{
+    QString r = phonemes;
+    r.remove(QRegularExpression(QStringLiteral("_[!|]")));
+    r.remove(QRegularExpression(QStringLiteral("[',: _-]")));
+    return r;
 }
