@@ -106,9 +106,9 @@ QList<int> basDesLettres(const QImage& gris, int haut, int bas)
 
 }  // namespace
 
-Mesure mesurer(const QImage& image, const QString& texte)
+MesureEncre mesurer(const QImage& image, const QString& texte)
 {
-    Mesure m;
+    MesureEncre m;
     if (image.isNull()) return m;
     const QImage gris = image.convertToFormat(QImage::Format_Grayscale8);
     QList<int> parRang(gris.height(), 0);
@@ -192,11 +192,11 @@ QStringList verifierReglure(bool detail, bool parImage)
             }
         }
 
-        QMap<Classe, QList<QPair<Image, Mesure>>> parClasse;
+        QMap<Classe, QList<QPair<Image, MesureEncre>>> parClasse;
         for (const Image& im : images) {
             const QImage image(cheminHote(im.chemin));
             if (image.isNull()) continue;  // the picture check names it
-            const Mesure m = mesurer(image, im.texte);
+            const MesureEncre m = mesurer(image, im.texte);
             if (parImage)
                 std::printf("%s\t%s\t%d\t%d\t%d\t%d\n", qPrintable(cheminAffiche(im.chemin)),
                             qPrintable(classeImage(im.categories).nom()), m.ligneBase, m.hauteurX, m.haut, m.bas);
@@ -220,7 +220,7 @@ QStringList verifierReglure(bool detail, bool parImage)
                                      .arg(k * image.width())
                                      .arg(k * image.height());
                 } else {
-                    const Mesure g = mesurer(grande, im.texte);
+                    const MesureEncre g = mesurer(grande, im.texte);
                     // Rows count from the top: the last row of a letter at 1x is rows k(n+1)-1 at kx.
                     const int attendue = k * (m.ligneBase + 1) - 1;
                     if (m.ligneBase >= 0 && g.ligneBase >= 0 && std::abs(g.ligneBase - attendue) > k)

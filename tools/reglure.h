@@ -43,13 +43,13 @@ Classe classeImage(unsigned categories);
 // needs a letter that sits on it and, when the word has letters that go below,
 // the drop of the ink at the baseline; the x-height needs the same and a text
 // with nothing above the x-height.
-struct Mesure
+struct MesureEncre
 {
     int ligneBase = -1;  // last row of the letters that sit on the baseline
     int hauteurX = -1;   // rows from the top of the x-height letters to the baseline, inclusive
     int haut = -1, bas = -1, gauche = -1, droite = -1;  // ink bounds; -1 without ink
 };
-Mesure mesurer(const QImage& image, const QString& texte);
+MesureEncre mesurer(const QImage& image, const QString& texte);
 
 // Measures the word pictures of the content folder in the current directory,
 // the lesson records naming them. Gives one line per picture whose baseline or
