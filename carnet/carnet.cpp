@@ -44,7 +44,6 @@ const QList<QStringList>& etapes()
 }
 }
 
-
 int rangRemarque(const QString& remarque)
 {
     for (int r = 0; r < 3; ++r)

@@ -34,15 +34,15 @@ Resultat lancer(const QStringList& arguments)
 
 // Words of one exercise of the 154-pixel boxes: without ascenders or
 // descenders, with ascenders, with descenders, with both, and too wide.
-const QStringList k_mots = {QStringLiteral("nouveau"), QStringLiteral("maman"),  QStringLiteral("canon"),
+const QStringList k_mots = {QStringLiteral("nouveau"), QStringLiteral("maman"),  QStringLiteral("coucou"),
                             QStringLiteral("râteau"),  QStringLiteral("gâteau"), QStringLiteral("médicament"),
                             QStringLiteral("phoque"),  QStringLiteral("fille"),  QStringLiteral("dos"),
                             QStringLiteral("toboggan")};
 // Those with nothing below the baseline in either script (the cursive's f goes below).
-const QStringList k_assis = {QStringLiteral("nouveau"), QStringLiteral("maman"),      QStringLiteral("canon"),
+const QStringList k_assis = {QStringLiteral("nouveau"), QStringLiteral("maman"),      QStringLiteral("coucou"),
                              QStringLiteral("râteau"),  QStringLiteral("médicament"), QStringLiteral("dos")};
 // Those with nothing above the x-height either, not too wide.
-const QStringList k_courts = {QStringLiteral("nouveau"), QStringLiteral("maman"), QStringLiteral("canon")};
+const QStringList k_courts = {QStringLiteral("nouveau"), QStringLiteral("maman"), QStringLiteral("coucou")};
 
 struct Encre
 {
@@ -84,21 +84,21 @@ class TestReglure : public QObject
 private slots:
     void initTestCase()
     {
-        // The project's lessons, with exercise 1 of the words (II) replaced by the words above.
-        const QString src = m_tmp.filePath(QStringLiteral("src"));
-        QDir().mkpath(src);
-        const QDir contenu(QStringLiteral(KIMBALO_SOURCE "/content"));
-        for (const QString& f : contenu.entryList(QDir::Files))
-            QVERIFY(QFile::copy(contenu.filePath(f), src + '/' + f));
-        QFile f(src + QStringLiteral("/categorie4.txt"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QStringList lignes = QString::fromUtf8(f.readAll()).split('\n');
-        f.close();
-        for (QString& l : lignes)
-            if (l.startsWith(QStringLiteral("1 :"))) l = QStringLiteral("1 : ") + k_mots.join(QStringLiteral(", "));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(lignes.join('\n').toUtf8());
-        f.close();
+        // The project's own lessons: the words above are all among the whole words
+        // (a line must follow its exercise's hint, so the test cannot bring its own).
+        const QString src = QStringLiteral(KIMBALO_SOURCE "/content");
+        for (const QString& mot : k_mots) {
+            bool trouve = false;
+            for (const QString& f : {QStringLiteral("categorie3.txt"), QStringLiteral("categorie4.txt")}) {
+                QFile fichier(src + QLatin1Char('/') + f);
+                QVERIFY(fichier.open(QIODevice::ReadOnly));
+                const QString texte = QString::fromUtf8(fichier.readAll());
+                const QRegularExpression ligne(QStringLiteral("^\\d+ :.*\\b%1\\b").arg(mot),
+                                               QRegularExpression::MultilineOption);
+                trouve = trouve || texte.contains(ligne);
+            }
+            QVERIFY2(trouve, qPrintable(mot));
+        }
 
         m_data = m_tmp.filePath(QStringLiteral("data"));
         QCOMPARE(lancer({QStringLiteral("lecons"), src, m_data}).code, 0);
@@ -162,9 +162,9 @@ private slots:
         QTest::newRow("remontée") << "anglaise/maman.bmp"
                                   << "haut"
                                   << "images\\anglaise\\maman.bmp : ligne de base";
-        QTest::newRow("plus petite") << "manuelle/canon.bmp"
+        QTest::newRow("plus petite") << "manuelle/coucou.bmp"
                                      << "petite"
-                                     << "images\\manuelle\\canon.bmp : hauteur d'x";
+                                     << "images\\manuelle\\coucou.bmp : hauteur d'x";
         QTest::newRow("remplacée par l'enseignant") << "anglaise/dos.bmp"
                                                     << "autre taille"
                                                     << "images\\anglaise\\dos@2x.bmp : image de";
