@@ -22,11 +22,13 @@ echec() {
 preparer() {
   outils_ou_ignorer
   if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
-    KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+    KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 ${KIMBALO_ECRAN_TAILLE:-1024x768}x24" "$@"
   fi
   tmp=$(mktemp -d)
   trap 'arreter; rm -rf "$tmp"' EXIT
   unset QT_QPA_PLATFORM
+  # The program's settings (full screen...) of a test stay in its own folder.
+  export XDG_CONFIG_HOME="$tmp/config"
   ecrire_son_py
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +94,44 @@ private slots:
             lus << r.nextImageDelay();
         }
         if (!delais.isEmpty()) QCOMPARE(lus, delais);
+    }
+
+    // Every picture also drawn at 2 and 3 times its size, for boards shown larger:
+    // exactly n times as large, as many frames, and the same drawing.
+    void resolutions_data()
+    {
+        QTest::addColumn<QString>("nom");
+        for (const char* n :
+             {"res/elev0.gif", "res/elev5.gif", "res/drap.gif", "res/perrot.gif", "res/livre.gif", "res/stop.gif",
+              "res/fleche.gif", "data/donnees/imgfond16m.bmp", "data/donnees/imgfond256.bmp"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void resolutions()
+    {
+        QFETCH(QString, nom);
+        QImageReader base(dossier.filePath(nom));
+        const QImage image = base.read().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!image.isNull());
+        for (int n = 2; n <= 3; ++n) {
+            const QString fin = dossier.filePath(nom).replace(QRegularExpression(QStringLiteral("\\.(\\w+)$")),
+                                                              QStringLiteral("@%1x.\\1").arg(n));
+            QImageReader r(fin);
+            QCOMPARE(r.size(), image.size() * n);
+            QCOMPARE(r.imageCount(), base.imageCount());
+            const QImage grande = r.read();
+            QCOMPARE(grande.size(), image.size() * n);
+            const QImage reduite = grande.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                       .convertToFormat(QImage::Format_ARGB32);
+            double ecart = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb a = image.pixel(x, y), b = reduite.pixel(x, y);
+                    ecart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                             std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+                }
+            ecart /= image.width() * image.height() * 4.0;
+            QVERIFY2(ecart < 20, qPrintable(QStringLiteral("%1 : écart moyen %2").arg(fin).arg(ecart)));
+        }
     }
 
     void fonds()
