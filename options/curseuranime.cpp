@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 CurseurAnime::CurseurAnime(AniCurseur curseur, QObject* parent, Chargeur finer)

@@ -98,7 +98,7 @@ void Cadre::resizeEvent(QResizeEvent* e)
 bool Cadre::event(QEvent* e)
 {
     const bool r = QGraphicsView::event(e);
-    if (e->type() == QEvent::DevicePixelRatioChange || e->type() == QEvent::ScreenChangeInternal) appliquer();
+    if (e->type() == QEvent::ScreenChangeInternal) appliquer();  // another screen, maybe another pixel ratio
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include "plateforme/reglages.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QPainter>
 

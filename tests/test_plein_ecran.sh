@@ -102,4 +102,11 @@ sleep 0.5
 grep -q '^plein_ecran=true' "$XDG_CONFIG_HOME/Kimbalo/kimbalo.conf" || echec "choix du plein écran non gardé"
 arreter
 lancer_taille 1920 1080
-echo "plein écran : fenêtre 1920x1080, élève ouverte à sa place agrandie, choix gardé"
+arreter
+
+# ---- A desktop scaled x2 (960 x 540 points): the board shown at the largest
+# factor that fits, not the warning of a too small screen ----
+sed -i 's/^plein_ecran=true/plein_ecran=false/' "$XDG_CONFIG_HOME/Kimbalo/kimbalo.conf"
+QT_SCALE_FACTOR=2 lancer_taille 1492 1080
+xdotool search --onlyvisible --name '^AVERTISSEMENT$' >/dev/null 2>&1 && echec "avertissement sur un bureau agrandi"
+echo "plein écran : fenêtre 1920x1080, élève ouverte à sa place agrandie, choix gardé, bureau x2 accepté"
