@@ -3,10 +3,26 @@
 
 #include <QCloseEvent>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
+
+namespace {
+// The board's controls act on the release of a click they did not take the press
+// of; a scene gives the release only to the item that took the press: the proxy
+// takes every press, and the release reaches the control pressed, as in a window.
+class Porteur : public QGraphicsProxyWidget
+{
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* e) override
+    {
+        QGraphicsProxyWidget::mousePressEvent(e);
+        e->accept();
+    }
+};
+}
 
 Cadre::Cadre(QWidget* planche, std::function<QPixmap()> mur) : m_planche(planche), m_mur(std::move(mur))
 {
@@ -22,7 +38,9 @@ Cadre::Cadre(QWidget* planche, std::function<QPixmap()> mur) : m_planche(planche
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
     setScene(&m_scene);
-    m_proxy = m_scene.addWidget(planche);
+    m_proxy = new Porteur;
+    m_proxy->setWidget(planche);
+    m_scene.addItem(m_proxy);
     m_proxy->setPos(0, 0);
     m_scene.setSceneRect(QRectF(QPointF(0, 0), planche->size()));
     fenetre();
@@ -77,10 +95,11 @@ void Cadre::setPleinEcran(bool oui)
     if (oui) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // Without a window manager to do it, the window takes the screen itself
+        // (first: a later move would drop the full-screen state).
+        if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) setGeometry(s->geometry());
         if (isVisible()) showFullScreen();
         else setWindowState(windowState() | Qt::WindowFullScreen);
-        // Without a window manager to do it, the window takes the screen itself.
-        if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) setGeometry(s->geometry());
     } else {
         if (isVisible()) showNormal();
         else setWindowState(windowState() & ~Qt::WindowFullScreen);
