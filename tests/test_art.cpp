@@ -109,23 +109,25 @@ private slots:
     void resolutions()
     {
         QFETCH(QString, nom);
-        QImageReader base(dossier.filePath(nom));
-        const QImage image = base.read().convertToFormat(QImage::Format_ARGB32);
+        // Premultiplied: the colour of a transparent pixel, which a GIF leaves open, counts for nothing.
+        const int images = QImageReader(dossier.filePath(nom)).imageCount();
+        const QImage image = QImage(dossier.filePath(nom)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QVERIFY(!image.isNull());
         for (int n = 2; n <= 3; ++n) {
             const QString fin = dossier.filePath(nom).replace(QRegularExpression(QStringLiteral("\\.(\\w+)$")),
                                                               QStringLiteral("@%1x.\\1").arg(n));
             QImageReader r(fin);
             QCOMPARE(r.size(), image.size() * n);
-            QCOMPARE(r.imageCount(), base.imageCount());
+            QCOMPARE(r.imageCount(), images);
             const QImage grande = r.read();
             QCOMPARE(grande.size(), image.size() * n);
-            const QImage reduite = grande.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                       .convertToFormat(QImage::Format_ARGB32);
+            const QImage reduite = grande.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                       .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             double ecart = 0;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x) {
-                    const QRgb a = image.pixel(x, y), b = reduite.pixel(x, y);
+                    const QRgb a = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x],
+                               b = reinterpret_cast<const QRgb*>(reduite.constScanLine(y))[x];
                     ecart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
                              std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
                 }
