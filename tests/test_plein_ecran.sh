@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck disable=SC1091,SC2034,SC2154,SC2015
 # Full screen on a 1920 x 1080 virtual screen: started with --plein-ecran the
 # board covers the screen, scaled, its margins the board's own wall; a click on a
 # pupil at its scaled place opens her exercise list; a stray key does not leave
