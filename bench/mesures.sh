@@ -103,6 +103,19 @@ rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status")
 arreter
 echo "  après le démarrage $((apres_demarrage / 1024)) Mo ; maximum sur l'exercice $((hwm / 1024)) Mo (${hwm} ko) ; résidente à la fin $((rss / 1024)) Mo"
 
+# ---- Full screen: the board scaled x1.34 on this screen, so the 2x pictures ----
+echo "== Plein écran (images x2) : mémoire et repos sur l'écran des élèves"
+(cd "$build/data" && XDG_CONFIG_HOME="$tmp/config" SDL_AUDIODRIVER=dummy exec "$build/kimbalo" --plein-ecran) \
+  >/dev/null 2>"$tmp/stderr" &
+pid=$!
+sleep 10
+a=$(cpu)
+sleep 10
+b=$(cpu)
+hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+arreter
+echo "  maximum $((hwm / 1024)) Mo après le démarrage (objectif : moins de 30 Mo de plus qu'en fenêtre) ; repos $(python3 -c "print('%.2f' % (($b - $a) / $tic / 10 * 100))") % d'un cœur"
+
 # ---- Turnaround and added silence, from the two benchmark programs ----
 echo "== Tour d'un élément (bench_item)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ./bench_item 2>/dev/null) | sed 's/^/  /'

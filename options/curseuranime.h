@@ -8,7 +8,15 @@
 // not active (no window of ours has the focus) and while the pointer is outside
 // our windows, so an idle, hidden or background program costs no wake-ups. A
 // one-frame cursor has no timer at all.
+//
+// On a board shown larger, the pointer grows with it: its frames come from the
+// file's finer drawing ("kv-arrow1@2x.ani") when there is one, scaled smoothly to
+// the exact size, and the hot spot follows the tip of the arrow.
 #include "anicurseur.h"
+
+#include <functional>
+#include <map>
+#include <optional>
 
 #include <QCursor>
 #include <QList>
@@ -19,12 +27,18 @@ class CurseurAnime : public QObject
 {
     Q_OBJECT
 public:
-    explicit CurseurAnime(AniCurseur curseur, QObject* parent = nullptr);
+    // `finer` reads the drawing at 2 or 3 times the size, if there is one.
+    using Chargeur = std::function<std::optional<AniCurseur>(int resolution)>;
+    explicit CurseurAnime(AniCurseur curseur, QObject* parent = nullptr, Chargeur finer = {});
     ~CurseurAnime() override;
 
     // The step of the sequence shown now.
     int pas() const { return m_pas; }
     bool anime() const { return m_minuterie.isActive(); }
+    // Device pixels per board pixel where the pointer is shown.
+    void mettreAEchelle(double pixelsParPoint);
+    // The pointer of step `pas` as it is installed now.
+    QCursor pointeur(int pas) const { return m_pointeurs.value(m_curseur.sequence.value(pas)); }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -34,8 +48,12 @@ private:
     void etatChange(Qt::ApplicationState etat);
     void relancer();
     bool estEnHaut() const;  // is our pointer the override cursor in use?
+    void construirePointeurs(const AniCurseur& source, double agrandir);
 
     AniCurseur m_curseur;
+    Chargeur m_finer;
+    std::map<int, std::optional<AniCurseur>> m_finers;  // read once each
+    double m_echelle = 1;
     QList<QCursor> m_pointeurs;  // one per frame, made once
     QTimer m_minuterie;
     int m_pas = 0;

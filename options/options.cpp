@@ -5,11 +5,16 @@
 #include "engine/hasard.h"
 #include "engine/noms.h"
 #include "options/curseuranime.h"
+#include "plateforme/cadre.h"
 #include "plateforme/chemin.h"
 #include "plateforme/garde.h"
+#include "plateforme/echelle.h"
 #include "plateforme/plateforme.h"
+#include "plateforme/reglages.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 void Tprincipale::combruitage()
 {
@@ -80,8 +85,38 @@ void Tprincipale::lettrehorsphrase()
 void Tprincipale::changecurseur()
 {
     static const char* const k_curseurs[3] = {"kv-arrow1.ani", "kv-arrow2.ani", "kv-arrow3.ani"};
-    QFile f(cheminHote(QByteArray("donnees\\") + k_curseurs[m_hasard.tirer(3)]));
+    const QString hote = cheminHote(QByteArray("donnees\\") + k_curseurs[m_hasard.tirer(3)]);
+    QFile f(hote);
     // A missing or unreadable pointer gives no message: the ordinary one stays.
     if (!f.open(QIODevice::ReadOnly)) return;
-    if (auto curseur = lireAni(f.read(4 << 20))) m_curseur = std::make_unique<CurseurAnime>(std::move(*curseur));
+    auto curseur = lireAni(f.read(4 << 20));
+    if (!curseur) return;
+    // Its finer drawings, read only if the board is shown larger; one older than
+    // the pointer itself (replaced by hand) is not used.
+    auto finer = [hote](int n) -> std::optional<AniCurseur> {
+        QFile g(nomAResolution(hote, n));
+        if (QFileInfo(g).lastModified().toSecsSinceEpoch() < QFileInfo(hote).lastModified().toSecsSinceEpoch() - 60)
+            return std::nullopt;
+        if (!g.open(QIODevice::ReadOnly)) return std::nullopt;
+        return lireAni(g.read(4 << 20));
+    };
+    m_curseur = std::make_unique<CurseurAnime>(std::move(*curseur), nullptr, finer);
+    m_curseur->mettreAEchelle(echelleAffichage(this));
+}
+
+// The pointer follows the board's scale (called by the board's frame).
+void Tprincipale::echelleChangee(double pixelsParPoint)
+{
+    if (m_curseur) m_curseur->mettreAEchelle(pixelsParPoint);
+}
+
+void Tprincipale::PleinEcran1Click()
+{
+    Cadre* cadre = Cadre::de(this);
+    const bool oui = cadre && !cadre->pleinEcran();
+    if (cadre) {
+        cadre->setPleinEcran(oui);
+        Reglages().setPleinEcran(oui);
+    }
+    PleinEcran1->setChecked(oui);
 }

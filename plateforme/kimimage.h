@@ -3,6 +3,10 @@
 // A picture control: loads a BMP or GIF by program path (or a compiled-in
 // resource), draws it at its own size from its top-left corner with its
 // transparency, plays multi-frame GIFs in a loop, reports left clicks.
+// Where the control is shown larger (a scaled board, a screen of more pixels per
+// point), it draws the picture's finer drawing "X@2x.bmp" or "X@3x.bmp" when one
+// lies beside it, at the control's size: the choice is made at loading for where
+// the control is shown, and again at a paint that finds it shown at another scale.
 #include <QMovie>
 #include <QPixmap>
 #include <QWidget>
@@ -37,10 +41,15 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
-    void installer(const QString& hote, const QString& affiche, bool lever);
+    void installer(const QString& hote, const QString& affiche, bool lever, double echelle);
+    void adapter(double echelle);  // the drawing for that scale, if it is another one
+    QSize tailleAffichee() const;  // the picture's size in control pixels
 
     bool m_autoTaille;
     QPixmap m_image;
     std::unique_ptr<QMovie> m_film;
     QString m_source;
+    QString m_hote;           // the picture's own file, as the system names it
+    int m_resolution = 1;     // pixels of the loaded drawing per control pixel
+    double m_echelleVue = 1;  // the scale the drawing was chosen for
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plateforme.h"
 
+#include "cadre.h"
+
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,8 +13,12 @@
 
 QSize tailleEcran()
 {
+    // In device pixels: a desktop scaled x2 still has the pixels the board needs
+    // (the board is then shown at the largest factor that fits, plateforme/cadre.h).
     const QScreen* ecran = QGuiApplication::primaryScreen();
-    return ecran ? ecran->size() : QSize();
+    if (!ecran) return QSize();
+    const double r = ecran->devicePixelRatio();
+    return QSize(int(ecran->size().width() * r + 0.5), int(ecran->size().height() * r + 0.5));
 }
 
 int profondeurCouleurs()
@@ -43,6 +49,7 @@ QFont police(const char* famille, int hauteurPx, bool gras)
 
 void rendreDessus(QWidget* fenetre)
 {
+    fenetre = fenetreHote(fenetre);
     // On the window handle: setWindowFlag() on the widget would hide and recreate it.
     if (QWindow* w = fenetre->windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, true);
     else fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -50,7 +57,10 @@ void rendreDessus(QWidget* fenetre)
 
 void Update(QWidget* fenetre)
 {
-    if (fenetre->isVisible()) fenetre->repaint();
+    if (!fenetre->isVisible()) return;
+    // A board shown scaled is painted by its frame's view.
+    if (Cadre* c = Cadre::de(fenetre)) c->viewport()->repaint();
+    else fenetre->repaint();
 }
 
 void auPremierRepos(QObject* contexte, std::function<void()> f)

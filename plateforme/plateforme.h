@@ -10,7 +10,7 @@
 class QObject;
 class QWidget;
 
-QSize tailleEcran();
+QSize tailleEcran();       // in device pixels
 int profondeurCouleurs();  // bits per pixel of the display
 
 // The layouts name Windows fonts; these are their installed look-alikes.

@@ -103,12 +103,15 @@ void Tprincipale::construire()
     Timer1 = new KimTimer(this, 6000, [this] { Timer1Timer(); });
 
     PopupMenu1 = new QMenu(this);
+    // A real popup at the screen's own size, not drawn inside the scaled board.
+    PopupMenu1->setWindowFlag(Qt::BypassGraphicsProxyWidget);
     Avecsonslorsdesclicks1 = PopupMenu1->addAction(QStringLiteral("Avec sons lors des &clicks"));
     Affichageencrituremanuelle1 = PopupMenu1->addAction(QStringLiteral("Affichage en écriture &manuelle"));
     Aveclettresdansantes1 = PopupMenu1->addAction(QStringLiteral("Avec lettres ou chiffres &dansants"));
+    PleinEcran1 = PopupMenu1->addAction(QStringLiteral("&Plein écran"));
     N11 = PopupMenu1->addSeparator();
     Apropos1 = PopupMenu1->addAction(QStringLiteral("&A propos..."));
-    for (QAction* a : {Avecsonslorsdesclicks1, Affichageencrituremanuelle1, Aveclettresdansantes1})
+    for (QAction* a : {Avecsonslorsdesclicks1, Affichageencrituremanuelle1, Aveclettresdansantes1, PleinEcran1})
         a->setCheckable(true);
     Aveclettresdansantes1->setChecked(true);
 }
@@ -154,6 +157,7 @@ void Tprincipale::relier()
     menu(Avecsonslorsdesclicks1, &Tprincipale::Avecsonslorsdesclicks1Click);
     menu(Affichageencrituremanuelle1, &Tprincipale::Affichageencrituremanuelle1Click);
     menu(Aveclettresdansantes1, &Tprincipale::Aveclettresdansantes1Click);
+    menu(PleinEcran1, &Tprincipale::PleinEcran1Click);
     menu(Apropos1, &Tprincipale::Apropos1Click);
 }
 

@@ -104,6 +104,7 @@ public:
     QAction* Avecsonslorsdesclicks1;
     QAction* Affichageencrituremanuelle1;
     QAction* Aveclettresdansantes1;
+    QAction* PleinEcran1;  // « Plein écran »: the board scaled to the whole screen
     QAction* N11;
     QAction* Apropos1;
 
@@ -182,6 +183,8 @@ public:
     void Affichageencrituremanuelle1Click();
     void imgbruitclick();
     void imgletclick();
+    void PleinEcran1Click();
+    void echelleChangee(double pixelsParPoint);
     void attriblettre();
     void lettrehorsphrase();  // the dancing letter never covers the sentence
     void changecurseur();

@@ -22,7 +22,7 @@ echec() {
 preparer() {
   outils_ou_ignorer
   if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
-    KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+    KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 ${KIMBALO_ECRAN_TAILLE:-1024x768}x24" "$@"
   fi
   tmp=$(mktemp -d)
   trap 'arreter; rm -rf "$tmp"' EXIT

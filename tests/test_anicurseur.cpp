@@ -7,6 +7,7 @@
 #include "options/curseuranime.h"
 
 #include <QBuffer>
+#include <cstdlib>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
@@ -218,6 +219,31 @@ void TestAniCurseur::fichiers_du_constructeur()
 
         // The body colour, sampled inside the arrow, differs from file to file.
         teintes.append(a->images[0].image.pixel(6, 14));
+
+        // The same pointer drawn at 2 and 3 times the size, for boards shown larger:
+        // same frames and timing, the hot spot on the same tip, the same drawing.
+        for (int r = 2; r <= 3; ++r) {
+            QFile g(dossier.filePath(QString("donnees/kv-arrow%1@%2x.ani").arg(n).arg(r)));
+            QVERIFY2(g.open(QIODevice::ReadOnly), qPrintable(g.fileName()));
+            const auto fin = lireAni(g.readAll());
+            QVERIFY(fin);
+            QCOMPARE(fin->images.size(), a->images.size());
+            QCOMPARE(fin->sequence, a->sequence);
+            QCOMPARE(fin->delaisMs, a->delaisMs);
+            for (int k = 0; k < fin->images.size(); ++k) {
+                const ImageCurseur& i = fin->images[k];
+                QCOMPARE(i.image.size(), QSize(32 * r, 32 * r));
+                QCOMPARE(i.pointChaud, a->images[k].pointChaud * r);
+                QVERIFY2(qAlpha(i.image.pixel(i.pointChaud)) >= 128, "pointe transparente");
+                const QImage reduite = i.image.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                           .convertToFormat(QImage::Format_ARGB32);
+                long ecart = 0;
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        ecart += std::abs(qAlpha(reduite.pixel(x, y)) - qAlpha(a->images[k].image.pixel(x, y)));
+                QVERIFY2(ecart / (32 * 32) < 40, qPrintable(QString::number(ecart / (32 * 32))));
+            }
+        }
     }
     QVERIFY(teintes[0] != teintes[1] && teintes[1] != teintes[2] && teintes[0] != teintes[2]);
 }

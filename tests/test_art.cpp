@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +94,46 @@ private slots:
             lus << r.nextImageDelay();
         }
         if (!delais.isEmpty()) QCOMPARE(lus, delais);
+    }
+
+    // Every picture also drawn at 2 and 3 times its size, for boards shown larger:
+    // exactly n times as large, as many frames, and the same drawing.
+    void resolutions_data()
+    {
+        QTest::addColumn<QString>("nom");
+        for (const char* n :
+             {"res/elev0.gif", "res/elev5.gif", "res/drap.gif", "res/perrot.gif", "res/livre.gif", "res/stop.gif",
+              "res/fleche.gif", "data/donnees/imgfond16m.bmp", "data/donnees/imgfond256.bmp"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void resolutions()
+    {
+        QFETCH(QString, nom);
+        // Premultiplied: the colour of a transparent pixel, which a GIF leaves open, counts for nothing.
+        const int images = QImageReader(dossier.filePath(nom)).imageCount();
+        const QImage image = QImage(dossier.filePath(nom)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(!image.isNull());
+        for (int n = 2; n <= 3; ++n) {
+            const QString fin = dossier.filePath(nom).replace(QRegularExpression(QStringLiteral("\\.(\\w+)$")),
+                                                              QStringLiteral("@%1x.\\1").arg(n));
+            QImageReader r(fin);
+            QCOMPARE(r.size(), image.size() * n);
+            QCOMPARE(r.imageCount(), images);
+            const QImage grande = r.read();
+            QCOMPARE(grande.size(), image.size() * n);
+            const QImage reduite = grande.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                       .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            double ecart = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb a = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x],
+                               b = reinterpret_cast<const QRgb*>(reduite.constScanLine(y))[x];
+                    ecart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                             std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+                }
+            ecart /= image.width() * image.height() * 4.0;
+            QVERIFY2(ecart < 20, qPrintable(QStringLiteral("%1 : écart moyen %2").arg(fin).arg(ecart)));
+        }
     }
 
     void fonds()

@@ -164,13 +164,14 @@ private slots:
         Banc b;
         Tprincipale& w = b.creer();
         const QList<QAction*> items = w.PopupMenu1->actions();
-        QCOMPARE(items.size(), 5);
+        QCOMPARE(items.size(), 6);
         QCOMPARE(items[0]->text(), QStringLiteral("Avec sons lors des &clicks"));
         QCOMPARE(items[1]->text(), QStringLiteral("Affichage en écriture &manuelle"));
         QCOMPARE(items[2]->text(), QStringLiteral("Avec lettres ou chiffres &dansants"));
-        QVERIFY(items[3]->isSeparator());
-        QCOMPARE(items[4]->text(), QStringLiteral("&A propos..."));
-        QVERIFY(!items[0]->isChecked() && !items[1]->isChecked() && items[2]->isChecked());
+        QCOMPARE(items[3]->text(), QStringLiteral("&Plein écran"));
+        QVERIFY(items[4]->isSeparator());
+        QCOMPARE(items[5]->text(), QStringLiteral("&A propos..."));
+        QVERIFY(!items[0]->isChecked() && !items[1]->isChecked() && items[2]->isChecked() && !items[3]->isChecked());
     }
 
     // A failing step in a handler reaches the error box; the window goes on.

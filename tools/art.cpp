@@ -4,6 +4,8 @@
 // RES, and the board's background in both colour depths into DONNEES/donnees.
 #include "art_outils.h"
 #include "commande.h"
+#include "plateforme/echelle.h"
+#include "resolution.h"
 #include "plateforme/erreur.h"
 
 #include <QDir>
@@ -36,16 +38,21 @@ int art(const QStringList& arguments)
     dossier(donnees);
     dossier(res);
 
-    for (int k = 0; k < 6; ++k) ecrireGif(res + QStringLiteral("/elev%1.gif").arg(k), {{art::eleve(k), 0}});
-    ecrireGif(res + QStringLiteral("/drap.gif"), {{art::drapeau(), 0}});
-    ecrireGif(res + QStringLiteral("/perrot.gif"), {{art::perroquet(), 0}});
-    ecrireGif(res + QStringLiteral("/livre.gif"), art::livre());
-    ecrireGif(res + QStringLiteral("/stop.gif"), art::panneauStop());
-    ecrireGif(res + QStringLiteral("/fleche.gif"), art::fleche());
+    // Each picture at its own size and at 2 and 3 times it.
+    for (int n : k_resolutions) {
+        const resolution::Dessin dessin(n);
+        auto nom = [n](const QString& chemin) { return nomAResolution(chemin, n); };
+        for (int k = 0; k < 6; ++k) ecrireGif(nom(res + QStringLiteral("/elev%1.gif").arg(k)), {{art::eleve(k), 0}});
+        ecrireGif(nom(res + QStringLiteral("/drap.gif")), {{art::drapeau(), 0}});
+        ecrireGif(nom(res + QStringLiteral("/perrot.gif")), {{art::perroquet(), 0}});
+        ecrireGif(nom(res + QStringLiteral("/livre.gif")), art::livre());
+        ecrireGif(nom(res + QStringLiteral("/stop.gif")), art::panneauStop());
+        ecrireGif(nom(res + QStringLiteral("/fleche.gif")), art::fleche());
 
-    const QImage fond = art::fond().convertToFormat(QImage::Format_RGB32);
-    bmp(fond, donnees + QStringLiteral("/imgfond16m.bmp"));
-    bmp(art::en256(fond), donnees + QStringLiteral("/imgfond256.bmp"));
+        const QImage fond = art::fond().convertToFormat(QImage::Format_RGB32);
+        bmp(fond, nom(donnees + QStringLiteral("/imgfond16m.bmp")));
+        bmp(art::en256(fond), nom(donnees + QStringLiteral("/imgfond256.bmp")));
+    }
     return 0;
 }
 

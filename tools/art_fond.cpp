@@ -3,6 +3,7 @@
 // frieze, kept pale and quiet in the middle where the navy texts and the answer
 // pictures go, a wainscot and a wooden floor for the pupils to stand on.
 #include "art_outils.h"
+#include "resolution.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -195,8 +196,7 @@ void bas(QPainter& p)
 
 QImage fond()
 {
-    QImage img(L, H, QImage::Format_RGB32);
-    img.fill(Qt::white);
+    QImage img = resolution::toile(L, H, QImage::Format_RGB32);
     QPainter p(&img);
     preparer(p);
     mur(p);

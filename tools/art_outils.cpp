@@ -2,6 +2,7 @@
 #include "art_outils.h"
 
 #include "plateforme/erreur.h"
+#include "resolution.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
@@ -11,12 +12,7 @@
 
 namespace art {
 
-QImage toile(int largeur, int hauteur)
-{
-    QImage img(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
+QImage toile(int largeur, int hauteur) { return resolution::toile(largeur, hauteur); }
 
 void preparer(QPainter& p)
 {
@@ -98,7 +94,10 @@ void emoji(QPainter& p, const QString& texte, const QRectF& boite, double contou
     const QSizeF taille(dessin.width() * e, dessin.height() * e);
     const QRectF cible(boite.center().x() - taille.width() / 2, boite.bottom() - contour - taille.height(),
                        taille.width(), taille.height());
-    QImage petit = dessin.scaled(taille.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Scaled to the canvas's own pixels, so that a finer drawing gets a finer emoji.
+    const double r = p.device() ? p.device()->devicePixelRatio() : 1;
+    QImage petit = dessin.scaled((taille * r).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    petit.setDevicePixelRatio(r);
     if (contour > 0) {
         QImage ombre = petit;
         {

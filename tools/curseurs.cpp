@@ -4,6 +4,8 @@
 // cursors (RIFF "ACON" of .cur frames with 32-bit BGRA images and an AND mask),
 // so that any program reading that format shows them.
 #include "commande.h"
+#include "plateforme/echelle.h"
+#include "resolution.h"
 
 #include <QColor>
 #include <QDir>
@@ -110,7 +112,7 @@ QByteArray fichierAni(const QString& nom, const QList<QImage>& images, const QLi
     for (quint32 s : sequence) u32(seq, s);
 
     QByteArray fram("fram");
-    for (const QImage& img : images) morceau(fram, "icon", fichierCur(img, pointe));
+    for (const QImage& img : images) morceau(fram, "icon", fichierCur(img, pointe * resolution::courante()));
 
     QByteArray corps("ACON");
     morceau(corps, "LIST", info);
@@ -166,8 +168,7 @@ void etincelle(QPainter& p, QPointF c, qreal r, const QColor& couleur)
 // twinkle beside it grows and fades, and the colour brightens a little.
 QImage dessiner(const Teinte& t, int k)
 {
-    QImage img(cote, cote, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = resolution::toile(cote, cote);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath forme = fleche();
@@ -228,15 +229,18 @@ int curseurs(const QStringList& args)
     // Rest on frame 0, then play the glint forth and back.
     const QList<quint32> sequence = {0, 1, 2, 3, 4, 5, 4, 3, 2, 1};
     const QList<quint32> jiffies = {60, 5, 5, 5, 6, 8, 6, 5, 5, 5};
-    for (int n = 0; n < 3; ++n) {
-        QList<QImage> images;
-        for (int k = 0; k < nbImages; ++k) images.append(dessiner(teintes[n], k));
-        const QString chemin = dossier + QString("/kv-arrow%1.ani").arg(n + 1);
-        QSaveFile f(chemin);
-        const QByteArray octets = fichierAni(teintes[n].nom, images, sequence, jiffies);
-        if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
-            throw std::runtime_error("écriture impossible : " + chemin.toStdString());
-    }
+    // Each pointer at its own size and at 2 and 3 times it, for boards shown larger.
+    for (int r : k_resolutions)
+        for (int n = 0; n < 3; ++n) {
+            const resolution::Dessin dessin(r);
+            QList<QImage> images;
+            for (int k = 0; k < nbImages; ++k) images.append(dessiner(teintes[n], k));
+            const QString chemin = nomAResolution(dossier + QString("/kv-arrow%1.ani").arg(n + 1), r);
+            QSaveFile f(chemin);
+            const QByteArray octets = fichierAni(teintes[n].nom, images, sequence, jiffies);
+            if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+                throw std::runtime_error("écriture impossible : " + chemin.toStdString());
+        }
     return 0;
 }
 

@@ -5,7 +5,9 @@
 // keeps the output the same from one run to the next.
 #include "commande.h"
 #include "decors.h"
+#include "resolution.h"
 
+#include "plateforme/echelle.h"
 #include "plateforme/erreur.h"
 #include "principa/marques.h"
 
@@ -29,7 +31,7 @@ const QColor encre(0x1b, 0x1b, 0x3a);  // the dark outline shared by all drawing
 QImage marque(QColor couleur)
 {
     const int w = k_tailleMarque.width(), h = k_tailleMarque.height();
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img = resolution::toile(w, h, QImage::Format_RGB32);
     img.fill(couleur.darker(260));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -82,7 +84,7 @@ void bulleLettre(QPainter& p, QPointF c, qreal r, const QString& lettre, QColor 
 
 QImage presentation()
 {
-    QImage img(410, 362, QImage::Format_RGB32);
+    QImage img = resolution::toile(410, 362, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QRandomGenerator alea(20230);
@@ -248,7 +250,7 @@ QImage presentation()
 
 QImage aPropos()
 {
-    QImage img(200, 200, QImage::Format_RGB32);
+    QImage img = resolution::toile(200, 200, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fond(0, 0, 0, 200);
@@ -300,7 +302,7 @@ QImage avertissement()
                                  qRgb(255, 230, 0),   qRgb(230, 150, 0), qRgb(64, 64, 64),    qRgb(128, 128, 128),
                                  qRgb(192, 192, 192), qRgb(0, 64, 160),  qRgb(90, 160, 240),  qRgb(190, 225, 255),
                                  qRgb(255, 128, 128), qRgb(200, 40, 20), qRgb(40, 40, 80),    qRgb(255, 250, 180)};
-    QImage img(86, 102, QImage::Format_ARGB32_Premultiplied);
+    QImage img = resolution::toile(86, 102);
     img.fill(QColor(255, 0, 0));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -376,12 +378,19 @@ int decors(const QStringList& args)
     for (const QString& d : {donnees + QStringLiteral("/donnees"), res})
         if (!QDir().mkpath(d)) throw KimErreur(QStringLiteral("Impossible de créer le dossier %1").arg(d));
 
-    ecrireBmp24(res + QStringLiteral("/vert.bmp"), marque(QColor(0x2e, 0xc2, 0x3c)));
-    ecrireBmp24(res + QStringLiteral("/jaune.bmp"), marque(QColor(0xf5, 0xd0, 0x10)));
-    ecrireBmp24(res + QStringLiteral("/rouge.bmp"), marque(QColor(0xe8, 0x22, 0x22)));
-    ecrireBmp24(res + QStringLiteral("/present.bmp"), presentation());
-    ecrireBmp24(res + QStringLiteral("/apropos.bmp"), aPropos());
-    ecrireBmp4(res + QStringLiteral("/prinstop.bmp"), avertissement());
+    // Each picture at its own size and at 2 and 3 times it.
+    for (int n : k_resolutions) {
+        const resolution::Dessin dessin(n);
+        auto nom = [&](const char* f) { return nomAResolution(res + QLatin1Char('/') + QLatin1String(f), n); };
+        ecrireBmp24(nom("vert.bmp"), marque(QColor(0x2e, 0xc2, 0x3c)));
+        ecrireBmp24(nom("jaune.bmp"), marque(QColor(0xf5, 0xd0, 0x10)));
+        ecrireBmp24(nom("rouge.bmp"), marque(QColor(0xe8, 0x22, 0x22)));
+        ecrireBmp24(nom("present.bmp"), presentation());
+        ecrireBmp24(nom("apropos.bmp"), aPropos());
+        ecrireBmp4(nom("prinstop.bmp"), avertissement());
+        ecrireBoutons(donnees + QStringLiteral("/donnees"));
+        ecrireDansantes(donnees + QStringLiteral("/donnees"));
+    }
 
     // The 32 x 32 icon keeps to 16 colours; entry 0 is transparent.
     const QList<QRgb> seize = {
@@ -392,9 +401,6 @@ int decors(const QStringList& args)
     enregistrer(versPalette(icone(32), seize, true), res + QStringLiteral("/icone.png"), "PNG");
     for (int cote : {16, 22, 24, 48, 64, 128, 256})
         enregistrer(icone(cote), res + QStringLiteral("/icone-%1.png").arg(cote), "PNG");
-
-    ecrireBoutons(donnees + QStringLiteral("/donnees"));
-    ecrireDansantes(donnees + QStringLiteral("/donnees"));
     return 0;
 }
 

@@ -3,6 +3,8 @@
 // as GIF files with a transparent background.
 #include "decors.h"
 #include "gif.h"
+#include "plateforme/echelle.h"
+#include "resolution.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,12 +17,7 @@ namespace {
 
 const QColor encre(0x1b, 0x1b, 0x3a);
 
-QImage toile(int largeur, int hauteur)
-{
-    QImage img(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
+QImage toile(int largeur, int hauteur) { return resolution::toile(largeur, hauteur); }
 
 // A rounded card with a thick outline, lit from above.
 void carte(QPainter& p, QColor haut, QColor bas)
@@ -229,10 +226,12 @@ QImage imageDansante(const QPainterPath& signe, QColor couleur, Danse danse, int
 
 void ecrireBoutons(const QString& dossier)
 {
-    ecrireGif(dossier + QStringLiteral("/bruitag1.gif"), {{bruitageMarche(), 0}});
-    ecrireGif(dossier + QStringLiteral("/bruitag2.gif"), {{bruitageArret(), 0}});
-    ecrireGif(dossier + QStringLiteral("/letang.gif"), {{ecriture(false), 0}});
-    ecrireGif(dossier + QStringLiteral("/letman.gif"), {{ecriture(true), 0}});
+    ecrireGif(nomAResolution(dossier + QStringLiteral("/bruitag1.gif"), resolution::courante()),
+              {{bruitageMarche(), 0}});
+    ecrireGif(nomAResolution(dossier + QStringLiteral("/bruitag2.gif"), resolution::courante()),
+              {{bruitageArret(), 0}});
+    ecrireGif(nomAResolution(dossier + QStringLiteral("/letang.gif"), resolution::courante()), {{ecriture(false), 0}});
+    ecrireGif(nomAResolution(dossier + QStringLiteral("/letman.gif"), resolution::courante()), {{ecriture(true), 0}});
 }
 
 void ecrireDansantes(const QString& dossier)
@@ -248,7 +247,7 @@ void ecrireDansantes(const QString& dossier)
         const Danse danse = static_cast<Danse>(n % 3);
         QList<ImageGif> images;
         for (int k = 0; k < nbImages; ++k) images.append({imageDansante(signe, couleur, danse, k), 10});
-        ecrireGif(dossier + QStringLiteral("/%1trans.gif").arg(n), images);
+        ecrireGif(nomAResolution(dossier + QStringLiteral("/%1trans.gif").arg(n), resolution::courante()), images);
     }
 }
 

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cadre.h"
+
+#include <QCloseEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsSceneMouseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+// The board's controls act on the release of a click they did not take the press
+// of; a scene gives the release only to the item that took the press: the proxy
+// takes every press, and the release reaches the control pressed, as in a window.
+class Porteur : public QGraphicsProxyWidget
+{
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* e) override
+    {
+        QGraphicsProxyWidget::mousePressEvent(e);
+        e->accept();
+    }
+};
+}
+
+Cadre::Cadre(QWidget* planche, std::function<QPixmap()> mur) : m_planche(planche), m_mur(std::move(mur))
+{
+    setWindowTitle(planche->windowTitle());
+    setWindowIcon(planche->windowIcon());
+    setWindowFlags(planche->windowFlags());
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignCenter);
+    // Pictures and text of the board are drawn once per paint, smoothly when scaled.
+    setRenderHints(QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
+    setScene(&m_scene);
+    m_proxy = new Porteur;
+    m_proxy->setWidget(planche);
+    m_scene.addItem(m_proxy);
+    m_proxy->setPos(0, 0);
+    m_scene.setSceneRect(QRectF(QPointF(0, 0), planche->size()));
+    fenetre();
+}
+
+Cadre::~Cadre()
+{
+    // The board belongs to its owner, not to the scene.
+    if (m_proxy) m_proxy->setWidget(nullptr);
+}
+
+Cadre* Cadre::de(const QWidget* w)
+{
+    const QGraphicsProxyWidget* p = w ? w->window()->graphicsProxyWidget() : nullptr;
+    if (!p || !p->scene()) return nullptr;
+    for (QGraphicsView* v : p->scene()->views())
+        if (auto* c = qobject_cast<Cadre*>(v)) return c;
+    return nullptr;
+}
+
+double echelleAffichage(const QWidget* w)
+{
+    if (const Cadre* c = Cadre::de(w)) return c->echelle().facteur * c->devicePixelRatioF();
+    return w->devicePixelRatioF();
+}
+
+QWidget* fenetreHote(QWidget* w)
+{
+    if (Cadre* c = Cadre::de(w)) return c;
+    return w->window();
+}
+
+void Cadre::fenetre()
+{
+    // The board as it is, unless a scaled desktop leaves fewer (logical) pixels
+    // than it needs: then the largest factor that fits the screen.
+    QSize taille = m_planche->size();
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const Echelle e = echellePour(s->geometry().size(), taille);
+        if (e.facteur < 1) taille = QSize(int(taille.width() * e.facteur), int(taille.height() * e.facteur));
+        setFixedSize(taille);
+        move(s->geometry().center() - rect().center());
+    } else {
+        setFixedSize(taille);
+    }
+}
+
+void Cadre::setPleinEcran(bool oui)
+{
+    if (oui == m_plein) return;
+    m_plein = oui;
+    if (oui) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // Without a window manager to do it, the window takes the screen itself
+        // (first: a later move would drop the full-screen state).
+        if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) setGeometry(s->geometry());
+        if (isVisible()) showFullScreen();
+        else setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        if (isVisible()) showNormal();
+        else setWindowState(windowState() & ~Qt::WindowFullScreen);
+        fenetre();
+    }
+    emit pleinEcranChange(oui);
+}
+
+void Cadre::resizeEvent(QResizeEvent* e)
+{
+    QGraphicsView::resizeEvent(e);
+    appliquer();
+}
+
+bool Cadre::event(QEvent* e)
+{
+    const bool r = QGraphicsView::event(e);
+    if (e->type() == QEvent::ScreenChangeInternal) appliquer();  // another screen, maybe another pixel ratio
+    return r;
+}
+
+void Cadre::appliquer()
+{
+    m_echelle = echellePour(viewport()->size(), m_planche->size());
+    setTransform(QTransform::fromScale(m_echelle.facteur, m_echelle.facteur));
+    const double p = m_echelle.facteur * devicePixelRatioF();
+    if (p != m_pixelsParPoint) {
+        m_pixelsParPoint = p;
+        emit echelleChangee(p);
+    }
+}
+
+void Cadre::drawBackground(QPainter* p, const QRectF& zone)
+{
+    // The margins continue the board's wall: its outer rows and columns drawn
+    // outwards, so that gradients, rails and floor run on to the screen's edges.
+    const QRectF planche(QPointF(0, 0), m_planche->size());
+    if (planche.contains(zone)) return;
+    const QPixmap mur = m_mur ? m_mur() : QPixmap();
+    if (mur.isNull()) {
+        p->fillRect(zone, Qt::white);
+        return;
+    }
+    const QRectF visible = mapToScene(viewport()->rect()).boundingRect().united(zone);
+    const double w = mur.width(), h = mur.height();
+    p->save();
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    auto bande = [&](const QRectF& cible, const QRectF& source) {
+        if (cible.width() > 0 && cible.height() > 0 && cible.intersects(zone)) p->drawPixmap(cible, mur, source);
+    };
+    const double g = planche.left(), d = planche.right(), hh = planche.top(), b = planche.bottom();
+    bande(QRectF(visible.left(), hh, g - visible.left(), b - hh), QRectF(0, 0, 1, h));
+    bande(QRectF(d, hh, visible.right() - d, b - hh), QRectF(w - 1, 0, 1, h));
+    bande(QRectF(g, visible.top(), d - g, hh - visible.top()), QRectF(0, 0, w, 1));
+    bande(QRectF(g, b, d - g, visible.bottom() - b), QRectF(0, h - 1, w, 1));
+    bande(QRectF(visible.left(), visible.top(), g - visible.left(), hh - visible.top()), QRectF(0, 0, 1, 1));
+    bande(QRectF(d, visible.top(), visible.right() - d, hh - visible.top()), QRectF(w - 1, 0, 1, 1));
+    bande(QRectF(visible.left(), b, g - visible.left(), visible.bottom() - b), QRectF(0, h - 1, 1, 1));
+    bande(QRectF(d, b, visible.right() - d, visible.bottom() - b), QRectF(w - 1, h - 1, 1, 1));
+    p->restore();
+}
+
+void Cadre::closeEvent(QCloseEvent* e)
+{
+    // Closed from outside (the window manager): the board closes as its stop sign would.
+    if (m_planche->isVisible()) m_planche->close();
+    e->accept();
+}

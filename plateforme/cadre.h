@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window that shows the board: the one place where the board is scaled.
+//
+// The board (a widget of fixed size, laid out in its own pixels) is hosted
+// unchanged through a graphics proxy; the view draws it at one uniform factor,
+// centred (plateforme/echelle.h), and maps every click back to the control drawn
+// under it. In a window the factor is 1, or smaller when a scaled desktop leaves
+// fewer pixels than the board needs; in full screen it is the largest that fits
+// the screen, the margins filled with the board's own wall. Fonts are drawn at
+// their real size and pictures pick their finer drawings (plateforme/kimimage.h).
+#include "echelle.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPixmap>
+#include <QPointer>
+#include <QGraphicsProxyWidget>
+#include <functional>
+
+class Cadre : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    // `mur` gives the board's background picture, read at each paint of the margins.
+    Cadre(QWidget* planche, std::function<QPixmap()> mur);
+    ~Cadre() override;
+
+    QWidget* planche() const { return m_planche; }
+    bool pleinEcran() const { return m_plein; }
+    void setPleinEcran(bool oui);
+    // How the board maps onto the view's area now.
+    Echelle echelle() const { return m_echelle; }
+
+    // The frame showing the window of `w`, if it is shown by one.
+    static Cadre* de(const QWidget* w);
+
+signals:
+    // Device pixels per board pixel: the factor times the screen's pixel ratio.
+    void echelleChangee(double pixelsParPoint);
+    void pleinEcranChange(bool oui);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void drawBackground(QPainter* p, const QRectF& zone) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void fenetre();  // the window size and place, out of full screen
+    void appliquer();
+
+    QWidget* m_planche;
+    QGraphicsScene m_scene;
+    QPointer<QGraphicsProxyWidget> m_proxy;
+    std::function<QPixmap()> m_mur;
+    Echelle m_echelle;
+    double m_pixelsParPoint = 0;
+    bool m_plein = false;
+};
+
+// Device pixels per board pixel where `w` is shown now (1 for a window shown as is
+// on an unscaled screen).
+double echelleAffichage(const QWidget* w);
+// The native window that shows `w`: its frame when it has one, else its window.
+QWidget* fenetreHote(QWidget* w);

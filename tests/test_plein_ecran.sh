@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck disable=SC1091,SC2034,SC2154,SC2015
+# Full screen on a 1920 x 1080 virtual screen: started with --plein-ecran the
+# board covers the screen, scaled, its margins the board's own wall; a click on a
+# pupil at its scaled place opens her exercise list; a stray key does not leave
+# full screen, the menu does, and the choice is kept for the next start.
+set -uo pipefail
+build=$(cd "$1" && pwd)
+ici=$(cd "$(dirname "$0")" && pwd)
+. "$ici/pilote_x11.sh"
+export KIMBALO_ECRAN_TAILLE=1920x1080
+preparer "$0" "$@"
+
+# Starts the program (arguments $@) and waits for its window of $1 x $2.
+lancer_taille() {
+  local l=$1 h=$2
+  shift 2
+  rm -f "$tmp/son.raw"
+  (cd "$build/data" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/son.raw" exec "$build/kimbalo" "$@") \
+    >"$tmp/stdout" 2>"$tmp/stderr" &
+  pid=$!
+  fen=""
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --name '^Kimbalo$' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      if [ "$WIDTH" = "$l" ] && [ "$HEIGHT" = "$h" ]; then
+        fen=$w fx=$X fy=$Y
+      fi
+    done
+    [ -n "$fen" ] && return 0
+    vivant || echec "le programme s'est arrêté au démarrage"
+    sleep 0.1
+  done
+  echec "fenêtre de ${l}x${h} introuvable"
+}
+
+# The screen point of board point ($1, $2): factor 1080/573, board centred.
+place() { python3 -c "f=1080/573; print(int((1920-792*f)/2 + $1*f), int($2*f))"; }
+
+# ---- Started in full screen: the window covers the screen ----
+lancer_taille 1920 1080 --plein-ecran
+[ "$fx" = 0 ] && [ "$fy" = 0 ] || echec "fenêtre plein écran en $fx,$fy au lieu de 0,0"
+rafale 0 0.6 10
+[ "$debut" != -1 ] || echec "aucun air d'accueil"
+rafale "$(python3 -c "print(int($fin * $octets_par_seconde))")" 0.6 8
+[ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
+sleep 0.3
+ecran
+cp "$tmp/ecran.png" "$tmp/eleves.png"
+[ -n "${KIMBALO_CAPTURE:-}" ] && cp "$tmp/ecran.png" "$KIMBALO_CAPTURE"
+
+# The margins are wall, close to the board's own edge beside them, never black.
+read -r x y <<<"$(place 1 300)"
+bord=$(pixel "$x" "$y")
+marge=$(pixel 20 "$y")
+python3 - "$bord" "$marge" <<'FIN' || echec "marge ($marge) différente du mur ($bord)"
+import sys
+a = list(map(int, sys.argv[1].split())); b = list(map(int, sys.argv[2].split()))
+sys.exit(0 if sum(b) > 60 and max(abs(p - q) for p, q in zip(a, b)) <= 40 else 1)
+FIN
+
+# The pupils stand at their scaled places: pupil 2's middle is not the wall.
+read -r x y <<<"$(place 365 500)"
+read -r xf yf <<<"$(place 365 420)"
+[ "$(pixel "$x" "$y")" != "$(pixel "$xf" "$yf")" ] || echec "pas d'élève à sa place agrandie"
+
+# ---- A click on pupil 2 at her scaled place: her exercise list and its prompt ----
+read -r lx ly <<<"$(place 44 152)"
+read -r lw lh <<<"$(place 600 60)"
+lw=$((lw - lx)) lh=$ly
+convert "$tmp/eleves.png" -crop "${lw}x${lh}+${lx}+${ly}" +repage "$tmp/liste_avant.png"
+avant=$(taille_son)
+clic "$x" "$y"
+rafale "$avant"
+[ "$debut" != -1 ] || echec "aucun son après le clic sur l'élève agrandie"
+ecran
+convert "$tmp/ecran.png" -crop "${lw}x${lh}+${lx}+${ly}" +repage "$tmp/liste_apres.png"
+[ "$(ecart liste_avant liste_apres)" -gt 2000 ] || echec "pas de liste d'exercices après le clic sur l'élève"
+
+# ---- A stray key leaves full screen alone; the menu leaves it ----
+xdotool key Escape
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$fen")"
+[ "$WIDTH" = 1920 ] && [ "$HEIGHT" = 1080 ] || echec "la touche Échap a quitté le plein écran"
+xdotool mousemove 960 300 click 3
+sleep 0.5
+xdotool key p
+trouve=""
+for _ in $(seq 50); do
+  eval "$(xdotool getwindowgeometry --shell "$fen")"
+  [ "$WIDTH" = 792 ] && [ "$HEIGHT" = 573 ] && trouve=1 && break
+  sleep 0.1
+done
+[ -n "$trouve" ] || echec "le menu n'a pas ramené la fenêtre à 792x573 (${WIDTH}x${HEIGHT})"
+grep -q '^plein_ecran=false' "$XDG_CONFIG_HOME/Kimbalo/kimbalo.conf" || echec "choix non gardé"
+
+# ---- The menu's choice is kept: full screen again, then the next start is full screen ----
+xdotool mousemove $((X + 400)) $((Y + 300)) click 3
+sleep 0.5
+xdotool key p
+sleep 0.5
+grep -q '^plein_ecran=true' "$XDG_CONFIG_HOME/Kimbalo/kimbalo.conf" || echec "choix du plein écran non gardé"
+arreter
+lancer_taille 1920 1080
+arreter
+
+# ---- A desktop scaled x2 (960 x 540 points): the board shown at the largest
+# factor that fits, not the warning of a too small screen ----
+sed -i 's/^plein_ecran=true/plein_ecran=false/' "$XDG_CONFIG_HOME/Kimbalo/kimbalo.conf"
+QT_SCALE_FACTOR=2 lancer_taille 1492 1080
+xdotool search --onlyvisible --name '^AVERTISSEMENT$' >/dev/null 2>&1 && echec "avertissement sur un bureau agrandi"
+echo "plein écran : fenêtre 1920x1080, élève ouverte à sa place agrandie, choix gardé, bureau x2 accepté"
