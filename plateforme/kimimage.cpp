@@ -4,10 +4,54 @@
 #include "chemin.h"
 #include "erreur.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimerEvent>
+#include <vector>
+
+struct KimImage::Film
+{
+    // Images rather than pixmaps: the cache may outlive the application object.
+    std::vector<QImage> trames;
+    std::vector<int> delais;  // ms each frame stays
+};
+
+namespace {
+// A frame delay of 0 or 10 ms in a GIF means "as fast as the viewer likes"; such
+// files are drawn at 10 frames a second, as common viewers do.
+int delaiAffiche(int ms) { return ms <= 10 ? 100 : ms; }
+
+// Every frame of an animated picture, from the reader positioned on its first
+// frame; the first one is given. Kept per file (name, size and date), so that
+// reloading a dancing letter before a prompt decodes nothing.
+std::shared_ptr<const KimImage::Film> lireFilm(QImageReader& lecteur, const QImage& premiere, const QString& hote)
+{
+    using Film = KimImage::Film;
+    static QHash<QString, std::shared_ptr<const Film>> cache;
+    const QFileInfo info(hote);
+    const QString cle = hote + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (auto trouve = cache.value(cle)) return trouve;
+    auto film = std::make_shared<Film>();
+    const auto prete = [](const QImage& i) { return i.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    film->trames.push_back(prete(premiere));
+    film->delais.push_back(delaiAffiche(lecteur.nextImageDelay()));
+    // A bounded count: a damaged file must not make the control decode forever.
+    for (int i = 0; i < 1000 && lecteur.canRead(); ++i) {
+        const QImage suivante = lecteur.read();
+        if (suivante.isNull()) break;
+        film->trames.push_back(prete(suivante));
+        film->delais.push_back(delaiAffiche(lecteur.nextImageDelay()));
+    }
+    if (film->trames.size() < 2) return nullptr;
+    cache.insert(cle, film);
+    return film;
+}
+}  // namespace
 
 KimImage::KimImage(QWidget* parent, const QRect& boite, bool autoTaille) : QWidget(parent), m_autoTaille(autoTaille)
 {
@@ -19,6 +63,7 @@ KimImage::KimImage(QWidget* parent, const QRect& boite, bool autoTaille) : QWidg
 void KimImage::charger(const QByteArray& programme)
 {
     installer(cheminHote(programme), cheminAffiche(programme), true);
+    m_source = depuisCp1252(programme);  // as stored: what was loaded, not how it is shown
 }
 
 void KimImage::chargerRessource(const QString& ressource) { installer(ressource, ressource, false); }
@@ -36,35 +81,33 @@ void KimImage::installer(const QString& hote, const QString& affiche, bool lever
                                    : QStringLiteral("fichier introuvable");
         throw KimErreur(QStringLiteral("Impossible de charger l'image « %1 » : %2.").arg(affiche, raison));
     }
-    m_film.reset();
-    m_image = QPixmap::fromImage(premiere);
-    if (plusieurs) {
-        m_film = std::make_unique<QMovie>(hote);
-        m_film->setCacheMode(QMovie::CacheAll);
-        connect(m_film.get(), &QMovie::frameChanged, this, [this] { update(); });
-        if (isVisible()) m_film->start();
-    }
+    m_minuterie.stop();
+    m_film = plusieurs ? lireFilm(lecteur, premiere, hote) : nullptr;
+    m_trame = 0;
+    m_image = m_film ? QPixmap() : QPixmap::fromImage(premiere);
+    if (isVisible()) demarrer();
     m_source = affiche;
-    if (m_autoTaille) resize(m_image.size());
+    if (m_autoTaille) resize(m_film ? m_film->trames.front().size() : m_image.size());
     update();
 }
 
 void KimImage::copier(const KimImage& autre)
 {
+    m_minuterie.stop();
+    m_image = autre.m_film ? QPixmap::fromImage(autre.m_film->trames.front()) : autre.m_image;
     m_film.reset();
-    m_image = autre.image();
     m_source = autre.m_source;
     if (m_autoTaille) resize(m_image.size());
     update();
 }
 
-QPixmap KimImage::image() const { return m_film ? m_film->currentPixmap() : m_image; }
+QPixmap KimImage::image() const { return m_film ? QPixmap::fromImage(m_film->trames[size_t(m_trame)]) : m_image; }
 
 void KimImage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QPixmap pm = m_film && m_film->state() != QMovie::NotRunning ? m_film->currentPixmap() : m_image;
-    p.drawPixmap(0, 0, pm);
+    if (m_film) p.drawImage(0, 0, m_film->trames[size_t(m_trame)]);
+    else p.drawPixmap(0, 0, m_image);
 }
 
 void KimImage::mouseReleaseEvent(QMouseEvent* e)
@@ -73,12 +116,19 @@ void KimImage::mouseReleaseEvent(QMouseEvent* e)
 }
 
 // An animation plays only while it can be seen: hidden pictures cost nothing.
-void KimImage::showEvent(QShowEvent*)
+void KimImage::showEvent(QShowEvent*) { demarrer(); }
+
+void KimImage::hideEvent(QHideEvent*) { m_minuterie.stop(); }
+
+void KimImage::demarrer()
 {
-    if (m_film) m_film->start();
+    if (m_film) m_minuterie.start(m_film->delais[size_t(m_trame)], Qt::CoarseTimer, this);
 }
 
-void KimImage::hideEvent(QHideEvent*)
+void KimImage::timerEvent(QTimerEvent* e)
 {
-    if (m_film) m_film->stop();
+    if (e->timerId() != m_minuterie.timerId() || !m_film) return QWidget::timerEvent(e);
+    m_trame = (m_trame + 1) % int(m_film->trames.size());
+    demarrer();
+    update();
 }

@@ -3,7 +3,7 @@
 // A picture control: loads a BMP or GIF by program path (or a compiled-in
 // resource), draws it at its own size from its top-left corner with its
 // transparency, plays multi-frame GIFs in a loop, reports left clicks.
-#include <QMovie>
+#include <QBasicTimer>
 #include <QPixmap>
 #include <QWidget>
 #include <memory>
@@ -27,6 +27,10 @@ public:
     QPixmap image() const;
     QString source() const { return m_source; }  // what was loaded last
 
+    // A multi-frame picture, decoded once per file and shared by every control
+    // that shows it: a frame change is one timer and one repaint of the control.
+    struct Film;
+
 signals:
     void clic();
 
@@ -35,12 +39,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void timerEvent(QTimerEvent* e) override;
 
 private:
     void installer(const QString& hote, const QString& affiche, bool lever);
 
+    void demarrer();
+
     bool m_autoTaille;
     QPixmap m_image;
-    std::unique_ptr<QMovie> m_film;
+    std::shared_ptr<const Film> m_film;
+    int m_trame = 0;
+    QBasicTimer m_minuterie;
     QString m_source;
 };
