@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
+#include <utility>
 #include <vector>
 
 struct KimImage::Film
@@ -25,10 +26,11 @@ namespace {
 // files are drawn at 10 frames a second, as common viewers do.
 int delaiAffiche(int ms) { return ms <= 10 ? 100 : ms; }
 
-// Every frame of an animated picture, from the reader positioned on its first
-// frame; the first one is given. Kept per file (name, size and date), so that
-// reloading a dancing letter before a prompt decodes nothing.
-std::shared_ptr<const KimImage::Film> lireFilm(QImageReader& lecteur, const QImage& premiere, const QString& hote)
+// Every frame of an animated picture, read when it first changes frame (not at
+// load: most pictures are loaded hidden, and the first frame is all a start
+// needs). Kept per file (name, size and date), so that reloading a dancing letter
+// before a prompt decodes nothing.
+std::shared_ptr<const KimImage::Film> lireFilm(const QString& hote)
 {
     using Film = KimImage::Film;
     static QHash<QString, std::shared_ptr<const Film>> cache;
@@ -37,14 +39,13 @@ std::shared_ptr<const KimImage::Film> lireFilm(QImageReader& lecteur, const QIma
                         QString::number(info.lastModified().toMSecsSinceEpoch());
     if (auto trouve = cache.value(cle)) return trouve;
     auto film = std::make_shared<Film>();
-    const auto prete = [](const QImage& i) { return i.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
-    film->trames.push_back(prete(premiere));
-    film->delais.push_back(delaiAffiche(lecteur.nextImageDelay()));
+    QImageReader lecteur(hote);
+    lecteur.setDecideFormatFromContent(true);
     // A bounded count: a damaged file must not make the control decode forever.
     for (int i = 0; i < 1000 && lecteur.canRead(); ++i) {
-        const QImage suivante = lecteur.read();
-        if (suivante.isNull()) break;
-        film->trames.push_back(prete(suivante));
+        const QImage trame = lecteur.read();
+        if (trame.isNull()) break;
+        film->trames.push_back(trame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         film->delais.push_back(delaiAffiche(lecteur.nextImageDelay()));
     }
     if (film->trames.size() < 2) return nullptr;
@@ -82,20 +83,23 @@ void KimImage::installer(const QString& hote, const QString& affiche, bool lever
         throw KimErreur(QStringLiteral("Impossible de charger l'image « %1 » : %2.").arg(affiche, raison));
     }
     m_minuterie.stop();
-    m_film = plusieurs ? lireFilm(lecteur, premiere, hote) : nullptr;
+    m_film.reset();
+    m_hoteFilm = plusieurs ? hote : QString();
+    m_delaiPremiere = delaiAffiche(lecteur.nextImageDelay());
     m_trame = 0;
-    m_image = m_film ? QPixmap() : QPixmap::fromImage(premiere);
+    m_image = QPixmap::fromImage(premiere);
     if (isVisible()) demarrer();
     m_source = affiche;
-    if (m_autoTaille) resize(m_film ? m_film->trames.front().size() : m_image.size());
+    if (m_autoTaille) resize(m_image.size());
     update();
 }
 
 void KimImage::copier(const KimImage& autre)
 {
     m_minuterie.stop();
-    m_image = autre.m_film ? QPixmap::fromImage(autre.m_film->trames.front()) : autre.m_image;
+    m_image = autre.m_image;  // the first frame
     m_film.reset();
+    m_hoteFilm.clear();
     m_source = autre.m_source;
     if (m_autoTaille) resize(m_image.size());
     update();
@@ -123,11 +127,20 @@ void KimImage::hideEvent(QHideEvent*) { m_minuterie.stop(); }
 void KimImage::demarrer()
 {
     if (m_film) m_minuterie.start(m_film->delais[size_t(m_trame)], Qt::CoarseTimer, this);
+    else if (!m_hoteFilm.isEmpty()) m_minuterie.start(m_delaiPremiere, Qt::CoarseTimer, this);
 }
 
 void KimImage::timerEvent(QTimerEvent* e)
 {
-    if (e->timerId() != m_minuterie.timerId() || !m_film) return QWidget::timerEvent(e);
+    if (e->timerId() != m_minuterie.timerId()) return QWidget::timerEvent(e);
+    if (!m_film) {
+        m_film = lireFilm(std::exchange(m_hoteFilm, QString()));
+        m_trame = 0;
+        if (!m_film) {  // unreadable since its first frame: it stays still
+            m_minuterie.stop();
+            return;
+        }
+    }
     m_trame = (m_trame + 1) % int(m_film->trames.size());
     demarrer();
     update();

@@ -48,7 +48,9 @@ private:
 
     bool m_autoTaille;
     QPixmap m_image;
-    std::shared_ptr<const Film> m_film;
+    std::shared_ptr<const Film> m_film;  // every frame, once it has first changed
+    QString m_hoteFilm;                  // an animation whose frames are still to read
+    int m_delaiPremiere = 100;           // ms the first frame stays
     int m_trame = 0;
     QBasicTimer m_minuterie;
     QString m_source;
