@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Kimbalo: a reading tutor for young children. The entry measures the screen;
-// too small, only the warning window shows. Otherwise the main window, the
-// splash and the about window are created, in that order, and the loop runs.
-// The board is shown through its frame (plateforme/cadre.h), in a window or, with
-// `--plein-ecran` or the choice kept from the menu, on the whole screen.
+// Kimbalo: a reading tutor for young children. A start while another runs only
+// brings that one to the front. Then the content folder is found (or a message
+// says where it was looked for), the entry measures the screen; too small, only
+// the warning window shows. Otherwise the main window, the splash and the about
+// window are created, in that order, and the loop runs. The board is shown through
+// its frame (plateforme/cadre.h), in a window or, with `--plein-ecran` or the
+// choice kept from the menu, on the whole screen.
+#include "app/contenu.h"
 #include "app/demarrage.h"
+#include "app/instance.h"
 #include "apropo/tapp.h"
 #include "carnet/carnet.h"
 #include "engine/hasard.h"
@@ -13,42 +17,37 @@
 #include "plateforme/reglages.h"
 #include "presen/tpresent.h"
 #include "principa/tprincipale.h"
+#include "plateforme/kimtimer.h"
 #include "pristop/tprinstop.h"
 #include "plateforme/garde.h"
 #include "sound/lecteursdl.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
-
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-
-namespace {
-// With KIMBALO_MESURE set, the wall-clock time of the main window's first paint goes
-// to stderr: bench/mesures.sh takes it from the time it started the process.
-class PremierePeinture : public QObject
-{
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) {
-            timespec t{};
-            clock_gettime(CLOCK_REALTIME, &t);
-            std::fprintf(stderr, "KIMBALO_MESURE fenetre %lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
-            o->removeEventFilter(this);
-        }
-        return false;
-    }
-};
-}
 
 int main(int argc, char** argv)
 {
+    // Before the toolkit starts: a second start costs a connection and nothing else.
+    InstanceUnique instance;
+    if (!instance.prendre()) return 0;
+
     QApplication app(argc, argv);
     installerPolices();
+
+    const QString contenu = chercherContenu(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    if (contenu.isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Kimbalo"),
+                        messageContenuIntrouvable(
+                            dossiersContenuPossibles(QDir::currentPath(), QCoreApplication::applicationDirPath())),
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return 1;
+    }
+    QDir::setCurrent(contenu);  // every program path is resolved against it
 
     if (!ecranSuffisant(tailleEcran())) {
         Tprinstop prinstop;
@@ -79,8 +78,24 @@ int main(int argc, char** argv)
     cadre.setPleinEcran(QCoreApplication::arguments().contains(QStringLiteral("--plein-ecran")) ||
                         reglages.pleinEcran());
     principale.PleinEcran1->setChecked(cadre.pleinEcran());
-    PremierePeinture mesure;
-    if (std::getenv("KIMBALO_MESURE")) principale.installEventFilter(&mesure);
+    instance.surDemande([&cadre] {
+        cadre.show();
+        cadre.raise();
+        cadre.activateWindow();
+    });
+    // Said once, when the first sound finds no output: its tick waits for the end
+    // of the handler that plays that sound, so that the box never opens inside it.
+    KimTimer* avertir = nullptr;
+    avertir = new KimTimer(&principale, 200, [&cadre, &avertir] {
+        avertir->setEnabled(false);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Kimbalo"),
+                        QStringLiteral("Aucune sortie son n'a pu être ouverte : la voix de Kimbalo ne pourra pas être "
+                                       "entendue.\n\nVérifiez que les haut-parleurs ou le casque sont branchés et "
+                                       "allumés, et les réglages du son de l'ordinateur, puis relancez Kimbalo."),
+                        QMessageBox::Ok, &cadre);
+        box.exec();
+    });
+    lecteur.surSilence = [avertir](const QString&) { avertir->setEnabled(true); };
     cadre.show();
     if (!reglages.misDeCote().isEmpty())
         rapporter(QStringLiteral("Le fichier de réglages « %1 » était illisible : il a été mis de côté sous « %2 », "

@@ -59,7 +59,10 @@ QString joindre(const QString& dossier, const QString& nom)
 }
 }
 
-QString cheminAffiche(const QByteArray& programme) { return depuisCp1252(programme); }
+QString cheminAffiche(const QByteArray& programme)
+{
+    return depuisCp1252(programme).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
 
 QString cheminHote(const QByteArray& programme)
 {

@@ -12,7 +12,8 @@ QString depuisCp1252(const QByteArray& octets);
 // Unicode to Windows-1252; ok is false when a character has no byte.
 QByteArray versCp1252(const QString& texte, bool* ok = nullptr);
 
-// The program path as shown to the user in messages ("donnees\repere3.lec").
+// The program path as shown to the user in messages, with the separators of the
+// user's system ("donnees/repere3.lec"), not as the lesson files store it.
 QString cheminAffiche(const QByteArray& programme);
 
 // The host path of a program path, resolved against the current directory. When

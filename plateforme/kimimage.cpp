@@ -7,12 +7,55 @@
 #include "erreur.h"
 
 #include <QDateTime>
-#include <cmath>
-
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimerEvent>
+#include <utility>
+#include <cmath>
+#include <vector>
+
+struct KimImage::Film
+{
+    // Images rather than pixmaps: the cache may outlive the application object.
+    std::vector<QImage> trames;
+    std::vector<int> delais;  // ms each frame stays
+};
+
+namespace {
+// A frame delay of 0 or 10 ms in a GIF means "as fast as the viewer likes"; such
+// files are drawn at 10 frames a second, as common viewers do.
+int delaiAffiche(int ms) { return ms <= 10 ? 100 : ms; }
+
+// Every frame of an animated picture, read when it first changes frame (not at
+// load: most pictures are loaded hidden, and the first frame is all a start
+// needs). Kept per file (name, size and date), so that reloading a dancing letter
+// before a prompt decodes nothing.
+std::shared_ptr<const KimImage::Film> lireFilm(const QString& hote)
+{
+    using Film = KimImage::Film;
+    static QHash<QString, std::shared_ptr<const Film>> cache;
+    const QFileInfo info(hote);
+    const QString cle = hote + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (auto trouve = cache.value(cle)) return trouve;
+    auto film = std::make_shared<Film>();
+    QImageReader lecteur(hote);
+    lecteur.setDecideFormatFromContent(true);
+    // A bounded count: a damaged file must not make the control decode forever.
+    for (int i = 0; i < 1000 && lecteur.canRead(); ++i) {
+        const QImage trame = lecteur.read();
+        if (trame.isNull()) break;
+        film->trames.push_back(trame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        film->delais.push_back(delaiAffiche(lecteur.nextImageDelay()));
+    }
+    if (film->trames.size() < 2) return nullptr;
+    cache.insert(cle, film);
+    return film;
+}
+}  // namespace
 
 namespace {
 FichierImage examiner(const QString& chemin)
@@ -37,6 +80,7 @@ KimImage::KimImage(QWidget* parent, const QRect& boite, bool autoTaille) : QWidg
 void KimImage::charger(const QByteArray& programme)
 {
     installer(cheminHote(programme), cheminAffiche(programme), true, echelleAffichage(this));
+    m_source = depuisCp1252(programme);  // as stored: what was loaded, not how it is shown
 }
 
 void KimImage::chargerRessource(const QString& ressource)
@@ -63,18 +107,17 @@ void KimImage::installer(const QString& hote, const QString& affiche, bool lever
                                    : QStringLiteral("fichier introuvable");
         throw KimErreur(QStringLiteral("Impossible de charger l'image « %1 » : %2.").arg(affiche, raison));
     }
+    m_minuterie.stop();
     m_film.reset();
+    m_hoteFilm = plusieurs ? choix.chemin : QString();
+    m_delaiPremiere = delaiAffiche(lecteur.nextImageDelay());
+    m_trame = 0;
     m_image = QPixmap::fromImage(premiere);
     m_image.setDevicePixelRatio(choix.resolution);
     m_resolution = choix.resolution;
     m_echelleVue = echelle;
     m_hote = hote;
-    if (plusieurs) {
-        m_film = std::make_unique<QMovie>(choix.chemin);
-        m_film->setCacheMode(QMovie::CacheAll);
-        connect(m_film.get(), &QMovie::frameChanged, this, [this] { update(); });
-        if (isVisible()) m_film->start();
-    }
+    if (isVisible()) demarrer();
     m_source = affiche;
     if (m_autoTaille) resize(tailleAffichee());
     update();
@@ -87,23 +130,21 @@ void KimImage::adapter(double echelle)
     if (m_hote.isEmpty() || std::abs(echelle - m_echelleVue) < 1e-6) return;
     m_echelleVue = echelle;
     if (choisirImage(m_hote, echelle, examiner).resolution == m_resolution) return;
-    const bool enMarche = m_film && m_film->state() == QMovie::Running;
-    const int image = m_film ? m_film->currentFrameNumber() : 0;
+    const QString source = m_source;
     try {
         installer(m_hote, m_source, true, echelle);
     } catch (const KimErreur&) {
         return;  // the drawing already shown stays
     }
-    if (m_film) {
-        m_film->jumpToFrame(std::max(image, 0));
-        if (!enMarche) m_film->stop();
-    }
+    m_source = source;
 }
 
 void KimImage::copier(const KimImage& autre)
 {
+    m_minuterie.stop();
+    m_image = autre.m_image;  // the first frame
     m_film.reset();
-    m_image = autre.image();
+    m_hoteFilm.clear();
     m_source = autre.m_source;
     m_hote = autre.m_hote;
     m_resolution = autre.m_resolution;
@@ -115,7 +156,7 @@ void KimImage::copier(const KimImage& autre)
 QPixmap KimImage::image() const
 {
     if (!m_film) return m_image;
-    QPixmap pm = m_film->currentPixmap();
+    QPixmap pm = QPixmap::fromImage(m_film->trames[size_t(m_trame)]);
     pm.setDevicePixelRatio(m_resolution);
     return pm;
 }
@@ -125,10 +166,14 @@ void KimImage::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QTransform t = p.deviceTransform();
     adapter(std::hypot(t.m11(), t.m12()));
-    const QPixmap pm = m_film && m_film->state() != QMovie::NotRunning ? m_film->currentPixmap() : m_image;
     // A drawing finer or coarser than the screen is scaled smoothly to the control's size.
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(QRectF(QPointF(0, 0), QSizeF(pm.size()) / m_resolution), pm, QRectF(pm.rect()));
+    if (m_film) {
+        const QImage& trame = m_film->trames[size_t(m_trame)];
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(trame.size()) / m_resolution), trame, QRectF(trame.rect()));
+    } else {
+        p.drawPixmap(QRectF(QPointF(0, 0), QSizeF(m_image.size()) / m_resolution), m_image, QRectF(m_image.rect()));
+    }
 }
 
 void KimImage::mouseReleaseEvent(QMouseEvent* e)
@@ -137,12 +182,28 @@ void KimImage::mouseReleaseEvent(QMouseEvent* e)
 }
 
 // An animation plays only while it can be seen: hidden pictures cost nothing.
-void KimImage::showEvent(QShowEvent*)
+void KimImage::showEvent(QShowEvent*) { demarrer(); }
+
+void KimImage::hideEvent(QHideEvent*) { m_minuterie.stop(); }
+
+void KimImage::demarrer()
 {
-    if (m_film) m_film->start();
+    if (m_film) m_minuterie.start(m_film->delais[size_t(m_trame)], Qt::CoarseTimer, this);
+    else if (!m_hoteFilm.isEmpty()) m_minuterie.start(m_delaiPremiere, Qt::CoarseTimer, this);
 }
 
-void KimImage::hideEvent(QHideEvent*)
+void KimImage::timerEvent(QTimerEvent* e)
 {
-    if (m_film) m_film->stop();
+    if (e->timerId() != m_minuterie.timerId()) return QWidget::timerEvent(e);
+    if (!m_film) {
+        m_film = lireFilm(std::exchange(m_hoteFilm, QString()));
+        m_trame = 0;
+        if (!m_film) {  // unreadable since its first frame: it stays still
+            m_minuterie.stop();
+            return;
+        }
+    }
+    m_trame = (m_trame + 1) % int(m_film->trames.size());
+    demarrer();
+    update();
 }

@@ -7,7 +7,7 @@
 // point), it draws the picture's finer drawing "X@2x.bmp" or "X@3x.bmp" when one
 // lies beside it, at the control's size: the choice is made at loading for where
 // the control is shown, and again at a paint that finds it shown at another scale.
-#include <QMovie>
+#include <QBasicTimer>
 #include <QPixmap>
 #include <QWidget>
 #include <memory>
@@ -31,6 +31,10 @@ public:
     QPixmap image() const;
     QString source() const { return m_source; }  // what was loaded last
 
+    // A multi-frame picture, decoded once per file and shared by every control
+    // that shows it: a frame change is one timer and one repaint of the control.
+    struct Film;
+
 signals:
     void clic();
 
@@ -39,15 +43,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void timerEvent(QTimerEvent* e) override;
 
 private:
     void installer(const QString& hote, const QString& affiche, bool lever, double echelle);
     void adapter(double echelle);  // the drawing for that scale, if it is another one
     QSize tailleAffichee() const;  // the picture's size in control pixels
 
+    void demarrer();
+
     bool m_autoTaille;
     QPixmap m_image;
-    std::unique_ptr<QMovie> m_film;
+    std::shared_ptr<const Film> m_film;  // every frame, once it has first changed
+    QString m_hoteFilm;                  // an animation whose frames are still to read
+    int m_delaiPremiere = 100;           // ms the first frame stays
+    int m_trame = 0;
+    QBasicTimer m_minuterie;
     QString m_source;
     QString m_hote;           // the picture's own file, as the system names it
     int m_resolution = 1;     // pixels of the loaded drawing per control pixel

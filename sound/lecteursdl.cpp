@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 // What the audio thread and the user-interface thread share, under `verrou`. Our
@@ -43,6 +44,7 @@ struct LecteurSdl::Etat
     bool factice = false;     // the dummy driver: durations are kept by us
     bool disque = false;      // the disk driver, whose file a reopening would truncate
     bool enPause = true;
+    QString raisonSilence;         // why the silent driver stands in for the device
     QDeadlineTimer finFactice{0};  // end of the current play on the dummy driver
     double echelle = 1;            // see `lireEchelle`
     QFile journal;                 // see `noter`
@@ -137,6 +139,7 @@ void LecteurSdl::Etat::ouvrir()
                 QStringLiteral("Impossible d'ouvrir la sortie son : %1.").arg(QString::fromUtf8(SDL_GetError())));
         qCWarning(lcSon).noquote()
             << QStringLiteral("aucune sortie son utilisable (%1) ; les sons seront joués en silence.").arg(raison);
+        raisonSilence = raison.isEmpty() ? QStringLiteral("raison inconnue") : raison;
     }
     const char* pilote = SDL_GetCurrentAudioDriver();
     factice = pilote && std::strcmp(pilote, "dummy") == 0;
@@ -256,6 +259,7 @@ void LecteurSdl::jouer(const QByteArray& programme)
     // Decoding first: a missing or damaged file fails before the device is touched.
     const Pcm pcm = decoderFichierMp3(programme);
     if (d->peripherique == 0) d->ouvrir();
+    if (!d->raisonSilence.isEmpty() && surSilence) std::exchange(surSilence, {})(d->raisonSilence);
     std::vector<Uint8> octets = convertir(pcm, d->spec, programme);
     const size_t trame = size_t(SDL_AUDIO_BITSIZE(d->spec.format) / 8) * d->spec.channels;
     const qint64 duree_ms = qint64(octets.size() / trame) * 1000 / d->spec.freq;

@@ -4,6 +4,9 @@
 // open while sounds follow each other, so that they follow without a gap.
 #include "lecteur.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 class LecteurSdl final : public Lecteur
@@ -21,6 +24,10 @@ public:
     LecteurSdl();
     ~LecteurSdl() override;
     void jouer(const QByteArray& programme) override;
+
+    // Called once, from the first play, when no sound output can be opened and
+    // the program goes on in silence; given SDL's reason.
+    std::function<void(const QString& raison)> surSilence;
 
 private:
     struct Etat;

@@ -105,7 +105,7 @@ private slots:
         w.appidle();
         QCOMPARE(b.lecteur.joues.size(), 1);
         QCOMPARE(b.erreurs.size(), 1);
-        QVERIFY(b.erreurs[0].contains(QStringLiteral("sons\\manege.mp3")));
+        QVERIFY(b.erreurs[0].contains(QStringLiteral("« sons/manege.mp3 »")));
         QVERIFY(!w.premier);
     }
 
@@ -183,7 +183,7 @@ private slots:
         Banc::cliquer(w.elev3);
         Banc::cliquer(w.exe4);
         QCOMPARE(b.erreurs.size(), 1);
-        QVERIFY2(b.erreurs[0].contains(QStringLiteral("donnees\\repere3.lec")), qPrintable(b.erreurs[0]));
+        QVERIFY2(b.erreurs[0].contains(QStringLiteral("« donnees/repere3.lec »")), qPrintable(b.erreurs[0]));
         QVERIFY(w.exe1->isHidden());  // comexe stopped after hiding the choice
         Banc::cliquer(w.drap);
         QVERIFY(w.livre->isVisible());

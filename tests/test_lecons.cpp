@@ -189,13 +189,13 @@ private slots:
         QCOMPARE(lancer({QStringLiteral("lecons"), src, data}).code, 0);
         QCOMPARE(lancer({QStringLiteral("images"), src, data}).code, 0);
         const Resultat avant = lancer({QStringLiteral("check"), data, QStringLiteral("--sans-sons")});
-        QVERIFY2(!avant.sortie.contains(QStringLiteral("images\\")), qPrintable(avant.sortie));
+        QVERIFY2(!avant.sortie.contains(QStringLiteral("images/")), qPrintable(avant.sortie));
 
         QVERIFY(QFile::remove(data + QStringLiteral("/images/anglaise/médicament.bmp")));
         const Resultat apres = lancer({QStringLiteral("check"), data, QStringLiteral("--sans-sons")});
         QVERIFY(apres.code != 0);
-        QVERIFY2(apres.sortie.contains(QStringLiteral("images\\anglaise\\médicament.bmp")), qPrintable(apres.sortie));
-        QVERIFY(!apres.sortie.contains(QStringLiteral("images\\manuelle\\")));
+        QVERIFY2(apres.sortie.contains(QStringLiteral("images/anglaise/médicament.bmp")), qPrintable(apres.sortie));
+        QVERIFY(!apres.sortie.contains(QStringLiteral("images/manuelle/")));
     }
 };
 

@@ -199,8 +199,9 @@ private slots:
             lecteur.jouer(programme);
             QFAIL("aucune erreur");
         } catch (const KimErreur& e) {
-            QVERIFY2(e.message().contains(QStringLiteral("« %1 »").arg(QString::fromLatin1(programme))),
-                     qPrintable(e.message()));
+            QVERIFY2(
+                e.message().contains(QStringLiteral("« %1 »").arg(QString::fromLatin1(programme).replace(u'\\', u'/'))),
+                qPrintable(e.message()));
         }
     }
 };

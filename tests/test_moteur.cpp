@@ -244,7 +244,7 @@ private slots:
         b.hasard.suite = {0, 3, 0, 1, 5, 2, 6};  // praise; item 3 in mo1, mo2 <- 5 (missing), mo3 <- 6
         Banc::cliquer(w.mo1);
         QCOMPARE(b.erreurs.size(), 1);
-        QVERIFY2(b.erreurs[0].contains(QStringLiteral("images\\anglaise\\c3r5.bmp")), qPrintable(b.erreurs[0]));
+        QVERIFY2(b.erreurs[0].contains(QStringLiteral("« images/anglaise/c3r5.bmp »")), qPrintable(b.erreurs[0]));
         QCOMPARE(w.mo1->source(), QStringLiteral("images\\anglaise\\c3r3.bmp"));
         QCOMPARE(w.mo2->source(), QStringLiteral("images\\anglaise\\c3r1.bmp"));
         QCOMPARE(w.mo3->source(), QStringLiteral("images\\anglaise\\c3r2.bmp"));

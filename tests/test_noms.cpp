@@ -212,7 +212,7 @@ private slots:
             message = e.message();
         }
         QDir::setCurrent(ancien);
-        QVERIFY2(message.contains(QStringLiteral("donnees\\repere3.lec")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("« donnees/repere3.lec »")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("enregistrement %1").arg(numero)), qPrintable(message));
         QVERIFY2(message.contains(raison), qPrintable(message));
     }
@@ -253,7 +253,7 @@ private slots:
         Banc::cliquer(w.exe1);
         QCOMPARE(b.erreurs.size(), 1);
         QVERIFY2(b.erreurs[0].contains(QStringLiteral("refusé")), qPrintable(b.erreurs[0]));
-        QVERIFY(b.erreurs[0].contains(QStringLiteral("donnees\\repere3.lec")));
+        QVERIFY(b.erreurs[0].contains(QStringLiteral("« donnees/repere3.lec »")));
     }
 };
 

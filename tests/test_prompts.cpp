@@ -177,7 +177,7 @@ private slots:
         Banc::cliquer(w.fleche);
         Banc::cliquer(w.elev2);
         QCOMPARE(b.erreurs.size(), 1);
-        QVERIFY2(b.erreurs[0].contains(QStringLiteral("sons\\choiexe.mp3")), qPrintable(b.erreurs[0]));
+        QVERIFY2(b.erreurs[0].contains(QStringLiteral("« sons/choiexe.mp3 »")), qPrintable(b.erreurs[0]));
         QVERIFY(w.exe1->isVisible());
         QCOMPARE(b.lecteur.joues.count("sons\\choiexe.mp3"), 2);
     }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Kimbalo beside the floor of its toolkit, measured in the same run on a virtual
+# screen. The floor (bench/plancher.cpp) is a bare Qt Widgets window of the
+# board's size with SDL's sound started: what any such program pays.
+#  - start: from the process start to the first window mapped (MapNotify seen on
+#    the root window by bench/lancement.py); one warm-up, then KIMBALO_ESSAIS runs
+#    (5 by default) of each program, alternated; medians;
+#  - memory: peak resident size (VmHWM) one second after the window is mapped;
+#  - idle: CPU time and wake-ups of every thread over 10 s (bench/fils.py), on the
+#    pupil screen with the pointer resting inside the window, then outside it, then
+#    with the dancing letters switched off; the floor, pointer inside.
+# Sound through SDL_AUDIODRIVER (dummy by default) for both programs.
+# Usage: bench/plancher.sh [BUILD_DIR]   (default: build)
+set -uo pipefail
+racine=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$racine/build}" && pwd)
+
+if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
+  for outil in xvfb-run xdotool python3; do
+    command -v "$outil" >/dev/null || { echo "$outil absent" >&2; exit 1; }
+  done
+  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher >/dev/null) ||
+    { echo "construction impossible" >&2; exit 1; }
+  KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+fi
+unset QT_QPA_PLATFORM
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# A runtime folder of our own: a Kimbalo of the user's does not count as running here.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'arreter; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+essais=${KIMBALO_ESSAIS:-5}
+pid=""
+
+arreter() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$pid" 2>/dev/null
+  fi
+  pid=""
+}
+mediane() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+# Starts $2... in folder $1; sets ms (start to map) and pid.
+lancer() {
+  read -r ms pid < <(python3 "$racine/bench/lancement.py" "$@")
+  [ "$ms" != - ] || { echo "pas de fenêtre : $*" >&2; exit 1; }
+}
+hwm() { awk '/VmHWM/ { print $2 }' "/proc/$pid/status"; }
+
+declare -A t m
+plancher=("$build" "$build/plancher")
+kimbalo=("$build/data" "$build/kimbalo")
+echo "== Démarrage et mémoire : 1 essai de chauffe puis $essais essais de chaque programme, en alternance"
+for essai in $(seq 0 "$essais"); do
+  for prog in plancher kimbalo; do
+    declare -n cmd=$prog
+    lancer "${cmd[@]}"
+    sleep 1
+    h=$(hwm)
+    arreter
+    [ "$essai" = 0 ] && continue
+    t[$prog]+="$ms " m[$prog]+="$h "
+  done
+done
+for prog in plancher kimbalo; do
+  tm=$(printf '%s\n' ${t[$prog]} | mediane)
+  mm=$(printf '%s\n' ${m[$prog]} | mediane)
+  declare "tm_$prog=$tm" "mm_$prog=$mm"
+  echo "  $prog : fenêtre affichée en $tm ms (${t[$prog]}ms), mémoire maximale $((mm / 1024)) Mo ($mm ko)"
+done
+echo "  rapport démarrage $(ratio "$tm_kimbalo" "$tm_plancher") (objectif ≤ 1,2)"
+echo "  rapport mémoire $(ratio "$mm_kimbalo" "$mm_plancher") (objectif ≤ 1,25)"
+
+# Idle: 10 s per case; prints the total and the threads that woke.
+repos() {
+  echo "  $1 :"
+  python3 "$racine/bench/fils.py" "$pid" 10 | awk 'NR == 1 { printf "    total %s CPU-s, %s réveils/s\n", $2, $3; next }
+    $3 > 0 || $2 > 0 { printf "      fil %-16s %s CPU-s, %s réveils/s\n", $1, $2, $3 }'
+}
+echo "== Repos : 10 s par cas"
+lancer "${plancher[@]}"
+sleep 2
+xdotool mousemove 512 384
+repos "plancher, pointeur dans la fenêtre"
+arreter
+lancer "${kimbalo[@]}"
+sleep 12  # welcome tune, the pupils at 6 s and their prompt, the sound device closed after 1 s
+eval "$(xdotool search --onlyvisible --name '^Kimbalo$' getwindowgeometry --shell 2>/dev/null | grep -E '^(X|Y)=')"
+xdotool mousemove $((X + 400)) $((Y + 300))
+repos "Kimbalo, écran des élèves, lettre dansante affichée, pointeur dans la fenêtre"
+xdotool mousemove 2 2
+repos "Kimbalo, pointeur hors de la fenêtre"
+# The popup menu's third item (accelerator d) hides the dancing letter.
+xdotool mousemove $((X + 400)) $((Y + 300)) click 3
+sleep 0.5
+xdotool key d
+sleep 0.5
+repos "Kimbalo, lettres dansantes désactivées, pointeur dans la fenêtre"
+xdotool mousemove 2 2
+repos "Kimbalo, lettres dansantes désactivées, pointeur hors de la fenêtre"
+arreter

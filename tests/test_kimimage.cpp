@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An animated picture costs its frame changes and nothing more: one tick and one
+// repaint of its own rectangle per frame, the frames of the file in their order,
+// nothing at all while it is hidden.
+#include "plateforme/kimimage.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QtTest>
+
+namespace {
+// Counts what reaches a widget: ticks, paints, and the union of painted regions.
+class Compteur : public QObject
+{
+public:
+    int tics = 0;
+    int peintures = 0;
+    QRegion peint;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer) ++tics;
+        if (e->type() == QEvent::Paint) {
+            ++peintures;
+            peint += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+};
+
+const QByteArray k_lettre = "donnees\\7trans.gif";  // 8 frames of 100 ms
+}  // namespace
+
+class TestKimImage : public QObject
+{
+    Q_OBJECT
+    QString m_ancien;
+
+private slots:
+    void initTestCase()
+    {
+        m_ancien = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral(KIMBALO_DATA)));
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_ancien); }
+
+    void tramesDansLOrdre()
+    {
+        QImageReader r(QStringLiteral("donnees/7trans.gif"));
+        QList<QImage> attendues;
+        while (r.canRead()) attendues << r.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(attendues.size(), 8);
+
+        QWidget fond;
+        fond.resize(300, 300);
+        KimImage lettre(&fond, QRect(10, 20, 105, 105), true);
+        lettre.charger(k_lettre);
+        QCOMPARE(lettre.size(), attendues[0].size());
+        QCOMPARE(lettre.source(), QString::fromLatin1(k_lettre));
+        lettre.show();
+        fond.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fond));
+        QCOMPARE(lettre.image().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), attendues[0]);
+        // Each frame change shows the next frame of the file, and the ninth the first.
+        for (int k = 1; k <= 8; ++k) {
+            const QImage avant = lettre.image().toImage();
+            QTRY_VERIFY_WITH_TIMEOUT(lettre.image().toImage() != avant, 1000);
+            QCOMPARE(lettre.image().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), attendues[k % 8]);
+        }
+    }
+
+    void unTicEtUneRepeintureParTrame()
+    {
+        QWidget fond;
+        fond.resize(400, 400);
+        KimImage lettre(&fond, QRect(200, 150, 105, 105), true);
+        lettre.charger(k_lettre);
+        lettre.show();
+        fond.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fond));
+        QTest::qWait(200);
+        Compteur surLettre, surFond;
+        lettre.installEventFilter(&surLettre);
+        fond.installEventFilter(&surFond);
+        QElapsedTimer t;
+        t.start();
+        QTest::qWait(1000);
+        const double trames = t.elapsed() / 100.0;
+        QVERIFY2(surLettre.tics >= trames - 2 && surLettre.tics <= trames + 1,
+                 qPrintable(QString::number(surLettre.tics)));
+        QVERIFY2(surLettre.peintures <= surLettre.tics + 1, qPrintable(QString::number(surLettre.peintures)));
+        QCOMPARE(surFond.tics, 0);
+        // The board behind is repainted only under the letter (it shows through).
+        QVERIFY(QRegion(lettre.geometry()).contains(surFond.peint.boundingRect()) || surFond.peint.isEmpty());
+    }
+
+    void rienQuandCachee()
+    {
+        QWidget fond;
+        fond.resize(300, 300);
+        KimImage lettre(&fond, QRect(10, 20, 105, 105), true);
+        lettre.charger(k_lettre);
+        lettre.show();
+        fond.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fond));
+        Compteur c;
+        lettre.installEventFilter(&c);
+        lettre.hide();
+        QTest::qWait(400);
+        QCOMPARE(c.tics, 0);
+        QCOMPARE(c.peintures, 0);
+        // Shown again, it moves on; reloaded, it starts from its first frame.
+        lettre.show();
+        QTRY_VERIFY_WITH_TIMEOUT(c.tics > 0, 1000);
+        const QImage premiere = QImageReader(QStringLiteral("donnees/7trans.gif")).read();
+        lettre.charger(k_lettre);
+        QCOMPARE(lettre.image().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 premiere.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+};
+
+QTEST_MAIN(TestKimImage)
+#include "test_kimimage.moc"
