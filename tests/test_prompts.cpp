@@ -145,7 +145,7 @@ private slots:
         w.lison("choiexe", true);
         QCOMPARE(b.lecteur.joues, (QList<QByteArray>{"sons\\eleve.mp3", "sons\\choiexe.mp3"}));
         QCOMPARE(b.erreurs.size(), 1);
-        QVERIFY2(b.erreurs[0].contains(QStringLiteral("donnees\\7trans.gif")), qPrintable(b.erreurs[0]));
+        QVERIFY2(b.erreurs[0].contains(QStringLiteral("donnees/7trans.gif")), qPrintable(b.erreurs[0]));
         QVERIFY(w.Lettre->isHidden());
         b.hasard.suite = {0, 2};
         w.lison("eleve", true);

@@ -161,13 +161,13 @@ private slots:
         QTest::addColumn<QString>("nomme");
         QTest::newRow("remontée") << "anglaise/maman.bmp"
                                   << "haut"
-                                  << "images\\anglaise\\maman.bmp : ligne de base";
+                                  << "images/anglaise/maman.bmp : ligne de base";
         QTest::newRow("plus petite") << "manuelle/coucou.bmp"
                                      << "petite"
-                                     << "images\\manuelle\\coucou.bmp : hauteur d'x";
+                                     << "images/manuelle/coucou.bmp : hauteur d'x";
         QTest::newRow("remplacée par l'enseignant") << "anglaise/dos.bmp"
                                                     << "autre taille"
-                                                    << "images\\anglaise\\dos@2x.bmp : image de";
+                                                    << "images/anglaise/dos@2x.bmp : image de";
     }
 
     void laVerificationNommeLImageDecalee()
