@@ -219,12 +219,12 @@ pas_coin() { ! coin "$@"; }
 clic_et_ecoute 750 500
 sans_clic=$duree
 proche "$duree" "$d_eleve" || echec "perroquet : $duree s au lieu de « eleve »"
-# Two quick clicks: the second is handled once the first prompt has ended, so the
-# prompt is heard twice in a row, never twice at once.
+# Two quick clicks: the second, made while the prompt plays, is not an answer to
+# anything the child has heard; the prompt is said once, never twice at once.
 avant=$(taille_son)
 xdotool mousemove $((fx + 750)) $((fy + 500)) click 1 sleep 0.3 click 1 mousemove 2 2
 rafale "$avant"
-proche "$duree" "$(somme "$d_eleve" "$d_eleve")" || echec "deux clics sur le perroquet : $duree s au lieu de deux fois « eleve » ($morceaux)"
+proche "$duree" "$d_eleve" || echec "deux clics sur le perroquet : $duree s au lieu d'une fois « eleve » ($morceaux)"
 avant=$(taille_son)
 clic 42 33
 jusqua pas_coin son coin_son || echec "le bouton des sons de clic ne change pas d'image"
