@@ -188,17 +188,19 @@ private slots:
         const QImage im(chemin);
         QImage fausse(im.size(), QImage::Format_RGB888);
         fausse.fill(Qt::white);
-        QPainter p(&fausse);
-        if (faute == QLatin1String("haut")) {
-            p.drawImage(0, -4, im);
-        } else if (faute == QLatin1String("petite")) {
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(QRectF(im.width() * 0.15, im.height() * 0.15, im.width() * 0.7, im.height() * 0.7), im);
-        } else {
+        if (faute == QLatin1String("autre taille")) {
             fausse = QImage(100, 50, QImage::Format_RGB888);
             fausse.fill(Qt::white);
+        } else {
+            // The painter ends before the picture is saved (and is never left on a replaced picture).
+            QPainter p(&fausse);
+            if (faute == QLatin1String("haut")) {
+                p.drawImage(0, -4, im);
+            } else {
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(QRectF(im.width() * 0.15, im.height() * 0.15, im.width() * 0.7, im.height() * 0.7), im);
+            }
         }
-        p.end();
         QVERIFY(fausse.save(chemin, "BMP"));
         const Resultat apres = lancer(args);
         QFile retour(chemin);
