@@ -10,27 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "outil.h"
+
 namespace {
-
-const QString k_outil = QStringLiteral(KIMBALO_BUILD "/kimbalo-data");
-
-struct Resultat
-{
-    int code;
-    QString sortie;
-};
-
-Resultat lancer(const QStringList& arguments)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(k_outil, arguments);
-    if (!p.waitForFinished(300000)) return {-1, QStringLiteral("délai dépassé")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
 
 // Words of one exercise of the 154-pixel boxes: without ascenders or
 // descenders, with ascenders, with descenders, with both, and too wide.
