@@ -3,8 +3,9 @@
 # The real program's figures on this machine, on a virtual screen:
 #  - start, memory after start and idle beside the toolkit's floor (bench/plancher.sh);
 #  - peak resident memory (VmHWM) over a whole exercise, driven with xdotool;
-#  - an item's turnaround (bench_item) and the silence added between two
-#    recordings (bench_son).
+#  - an item's turnaround (bench_item), the silence added between two
+#    recordings (bench_son) and, in the board's real flow, click → sound and the
+#    silence between a praise and the next instruction (bench_enchainement).
 # Usage: bench/mesures.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,7 @@ outils_ou_ignorer
 
 if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
   rm -rf "$tmp"
-  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher bench_item bench_son >/dev/null) ||
+  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher bench_item bench_son bench_enchainement >/dev/null) ||
     { echo "construction impossible" >&2; exit 1; }
   KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
 fi
@@ -79,5 +80,8 @@ echo "== Tour d'un élément (bench_item)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ./bench_item 2>/dev/null) | sed 's/^/  /'
 echo "== Son (bench_son)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ./bench_son 2>/dev/null) | sed 's/^/  /'
+echo "== Enchaînement réel du tableau, peint sur l'écran virtuel (bench_enchainement)"
+(cd "$build" && QT_QPA_PLATFORM=xcb ./bench_enchainement 2>/dev/null) | sed 's/^/  /'
 echo "Objectifs : démarrage ≤ 1,2 × le plancher, mémoire après le démarrage ≤ 1,25 × le plancher, repos ≤ 0,02 CPU-s en 10 s,"
-echo "            mémoire sur un exercice < 80 Mo, tour < 5 ms, silence ajouté < 10 ms"
+echo "            mémoire sur un exercice < 80 Mo, tour < 5 ms, silence ajouté < 10 ms,"
+echo "            clic → premier échantillon audible ≤ 25 ms"

@@ -10,7 +10,9 @@ class Lecteur
 {
 public:
     virtual ~Lecteur() = default;
-    // Returns once the recording has been heard to its end. Throws KimErreur naming
+    // Returns once the recording has been heard to its end: the real player returns
+    // during the last milliseconds of the recording's own closing silence, so that
+    // a recording played next follows it without a gap. Throws KimErreur naming
     // the file when it is missing or cannot be decoded.
     virtual void jouer(const QByteArray& programme) = 0;
 };

@@ -27,14 +27,24 @@
 // interface thread.
 struct LecteurSdl::Etat
 {
-    enum Phase { Libre, Joue, Vidange, Fini };
-
     std::mutex verrou;
     std::condition_variable arrivee;  // a recording has been handed over
-    std::vector<Uint8> octets;        // the recording, already in the device's format
+    // The recording the device is being given, in the device's format, and where
+    // the interface thread is told it has been heard (`annonce`, see `jouer`).
+    std::vector<Uint8> octets;
     size_t position = 0;
-    Phase phase = Libre;
+    size_t annonce = 0;
+    bool actif = false;  // `octets` still has bytes for the device
+    // The next one, handed over before the current one has all gone out: it follows
+    // it from the very next sample.
+    std::vector<Uint8> suivant;
+    size_t annonceSuivant = 0;
+    bool suivantPret = false;
+    quint64 donnes = 0;    // recordings handed over so far
+    quint64 courant = 0;   // the number of the one in `octets`
+    quint64 annonces = 0;  // the last one told to the interface thread
     Uint8 silence = 0;
+    Remise remise;  // see `derniereRemise`
 
     // Interface thread only.
     SDL_AudioDeviceID peripherique = 0;
@@ -59,37 +69,58 @@ struct LecteurSdl::Etat
     void fermer();
 };
 
-// Called by SDL's audio thread for every device buffer. The buffer that takes the
-// last sample is only queued for the device at that point: the play has ended at
-// the next call, when the device asks for more. That call wakes the interface
-// thread and gives it most of a buffer's time to hand over the next recording of
-// a sequence, which then starts in this very buffer: no whole buffer of silence
-// between two recordings. The device is still playing the previous buffer.
+// Called by SDL's audio thread for every device buffer. A recording handed over
+// while the previous one still has bytes to go out follows it from the very next
+// sample; one that ends inside the buffer with nothing queued gives the interface
+// thread most of a buffer's time to hand over the next. A sequence is thus played
+// without any silence between its recordings, only what they carry themselves.
+// The device is still playing the previous buffer meanwhile.
 void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longueur)
 {
     auto* e = static_cast<Etat*>(utilisateur);
+    const size_t taille = size_t(longueur);
+    const size_t trame = size_t(SDL_AUDIO_BITSIZE(e->spec.format) / 8) * e->spec.channels;
     size_t ecrits = 0;
+    bool attendu = false;  // waited once already for the next recording
     {
         std::unique_lock<std::mutex> g(e->verrou);
-        if (e->phase == Vidange) {
-            e->phase = Fini;
-            QMetaObject::invokeMethod(
-                &e->reveil,
-                [e] {
-                    if (e->boucle) e->boucle->quit();
-                },
-                Qt::QueuedConnection);
-            const auto attente = std::chrono::microseconds(750LL * e->spec.samples * 1000 / e->spec.freq);
-            e->arrivee.wait_for(g, attente, [e] { return e->phase == Joue; });
-        }
-        if (e->phase == Joue) {
-            ecrits = std::min(size_t(longueur), e->octets.size() - e->position);
-            std::memcpy(flux, e->octets.data() + e->position, ecrits);
-            e->position += ecrits;
-            if (e->position == e->octets.size()) e->phase = Vidange;
+        while (ecrits < taille) {
+            if (!e->actif) {
+                if (!e->suivantPret) break;
+                e->octets = std::move(e->suivant);
+                e->annonce = e->annonceSuivant;
+                e->suivantPret = false;
+                e->position = 0;
+                e->actif = true;
+                ++e->courant;
+                e->remise = {std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count(),
+                             int(ecrits / trame)};
+            }
+            const size_t n = std::min(taille - ecrits, e->octets.size() - e->position);
+            std::memcpy(flux + ecrits, e->octets.data() + e->position, n);
+            e->position += n;
+            ecrits += n;
+            if (e->annonces < e->courant && e->position >= e->annonce) {
+                e->annonces = e->courant;
+                QMetaObject::invokeMethod(
+                    &e->reveil,
+                    [e] {
+                        if (e->boucle) e->boucle->quit();
+                    },
+                    Qt::QueuedConnection);
+            }
+            if (e->position < e->octets.size()) break;
+            e->actif = false;
+            if (!e->suivantPret && !attendu) {
+                attendu = true;
+                const auto attente = std::chrono::microseconds(750LL * e->spec.samples * 1000 / e->spec.freq);
+                e->arrivee.wait_for(g, attente, [e] { return e->suivantPret; });
+            }
         }
     }
-    std::memset(flux + ecrits, e->silence, size_t(longueur) - ecrits);
+    std::memset(flux + ecrits, e->silence, taille - ecrits);
 }
 
 void LecteurSdl::Etat::ouvrir()
@@ -254,6 +285,12 @@ std::vector<Uint8> convertir(const Pcm& decode, const SDL_AudioSpec& spec, const
 
 }  // namespace
 
+LecteurSdl::Remise LecteurSdl::derniereRemise() const
+{
+    std::lock_guard<std::mutex> g(d->verrou);
+    return d->remise;
+}
+
 void LecteurSdl::jouer(const QByteArray& programme)
 {
     // Decoding first: a missing or damaged file fails before the device is touched.
@@ -270,12 +307,6 @@ void LecteurSdl::jouer(const QByteArray& programme)
     QEventLoop boucle;
     QEventLoop* const englobante = d->boucle;
     d->boucle = &boucle;
-    auto phase = [this] {
-        std::lock_guard<std::mutex> g(d->verrou);
-        return d->phase;
-    };
-    while (phase() == Etat::Joue || phase() == Etat::Vidange) boucle.exec(QEventLoop::ExcludeUserInputEvents);
-
     d->repos.stop();
     if (d->factice) {
         // The dummy driver sleeps whole milliseconds per buffer and oversleeps under
@@ -293,18 +324,45 @@ void LecteurSdl::jouer(const QByteArray& programme)
         d->noter(programme, duree_ms, attente_ms);
         attendre(d->finFactice);
     } else {
+        // The caller is told the recording has been heard once what is left of it
+        // is its own closing silence, at most k_avance_ms: what the caller does
+        // next (the next item's pictures, its instruction) happens while that
+        // silence plays, and its next recording follows it without a gap. What the
+        // device is given is the whole recording all the same.
+        size_t annonce = octets.size();
+        if (d->spec.format == AUDIO_S16SYS) {
+            const auto* s = reinterpret_cast<const int16_t*>(octets.data());
+            const size_t valeurs = octets.size() / sizeof(int16_t);
+            const size_t avance = size_t(d->spec.freq) * k_avance_ms / 1000 * d->spec.channels;
+            size_t queue = 0;
+            while (queue < avance && queue < valeurs && std::abs(int(s[valeurs - 1 - queue])) <= k_seuil_silence)
+                ++queue;
+            queue -= queue % size_t(d->spec.channels);
+            annonce -= queue * sizeof(int16_t);
+        }
+        auto suivantPret = [this] {
+            std::lock_guard<std::mutex> g(d->verrou);
+            return d->suivantPret;
+        };
+        while (suivantPret()) boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        quint64 numero = 0;
         {
             std::lock_guard<std::mutex> g(d->verrou);
-            d->octets = std::move(octets);
-            d->position = 0;
-            d->phase = Etat::Joue;
+            d->suivant = std::move(octets);
+            d->annonceSuivant = annonce;
+            d->suivantPret = true;
+            numero = ++d->donnes;
         }
         d->arrivee.notify_one();
         if (d->enPause) {
             SDL_PauseAudioDevice(d->peripherique, 0);
             d->enPause = false;
         }
-        while (phase() != Etat::Fini) boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        auto annonce_faite = [this, numero] {
+            std::lock_guard<std::mutex> g(d->verrou);
+            return d->annonces >= numero;
+        };
+        while (!annonce_faite()) boucle.exec(QEventLoop::ExcludeUserInputEvents);
     }
     d->boucle = englobante;
     // The interrupted play waits in its own loop, which our end did not wake.

@@ -15,9 +15,15 @@ public:
     // The device is asked for this format; SDL's disk driver gives it as is.
     static constexpr int k_frequence = 48000;
     static constexpr int k_canaux = 2;  // signed 16-bit samples, interleaved
-    // Frames per device buffer: 4 ms, so that the silence left between two
-    // recordings (the end of the last buffer and the next one) stays under 10 ms.
+    // Frames per device buffer: 4 ms, the time the audio thread may wait for the
+    // next recording of a sequence without the device running dry.
     static constexpr int k_trames = 192;
+    // A play returns this long before the recording's end at most, when what is
+    // left of it is its own closing silence (no sample louder than k_seuil_silence):
+    // the caller's next steps take place during that silence, and the next
+    // recording is queued to follow it sample-exactly.
+    static constexpr int k_avance_ms = 20;
+    static constexpr int k_seuil_silence = 64;  // of 32767: about -54 dBFS
     // A device left without sound this long is closed (only paused on the disk driver).
     static constexpr int k_repos_ms = 1000;
 
@@ -28,6 +34,15 @@ public:
     // Called once, from the first play, when no sound output can be opened and
     // the program goes on in silence; given SDL's reason.
     std::function<void(const QString& raison)> surSilence;
+
+    // For measurements: when the device was handed the first sample of the last
+    // recording played (steady clock, ns), and that sample's frame in its buffer.
+    struct Remise
+    {
+        qint64 ns = 0;
+        int trame = 0;
+    };
+    Remise derniereRemise() const;
 
 private:
     struct Etat;

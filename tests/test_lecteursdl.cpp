@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
@@ -68,6 +69,10 @@ private slots:
         ecrire(QStringLiteral("sons/grave22.mp3"), encoderMp3(ton(440, 300, 22050), 22050));
         ecrire(QStringLiteral("sons/aigu.mp3"), encoderMp3(ton(880, 201, 48000), 48000));
         ecrire(QStringLiteral("sons/long.mp3"), encoderMp3(ton(440, 1000, 48000), 48000));
+        // A spoken prompt's shape: sound, then a closing pause of its own.
+        std::vector<int16_t> pause = ton(660, 250, 48000);
+        pause.resize(pause.size() + 48000 * 150 / 1000, 0);
+        ecrire(QStringLiteral("sons/pause.mp3"), encoderMp3(pause, 48000));
         ecrire(QStringLiteral("sons/abime.mp3"), QByteArray("ceci n'est pas un enregistrement\n").repeated(50));
         ecrire(QStringLiteral("sons/vide.mp3"), QByteArray());
         qputenv("SDL_AUDIODRIVER", "disk");
@@ -117,6 +122,28 @@ private slots:
         const double trou = double(p2 - p1 - qsizetype(grave.size())) * 1000 / LecteurSdl::k_frequence;
         qInfo("silence ajouté entre les deux : %.2f ms", trou);
         QVERIFY2(trou < 10, qPrintable(QStringLiteral("%1 ms").arg(trou)));
+    }
+
+    // A recording that closes on its own pause hands the caller back while that
+    // pause still plays: what the caller does next (here it is busy for longer
+    // than a device buffer) takes place meanwhile, and the next recording follows
+    // the pause from the very next sample. The first is heard whole all the same.
+    void suite_pendant_la_pause_finale()
+    {
+        const std::vector<int16_t> pause = decoderFichierMp3("sons\\pause.mp3").echantillons;
+        const std::vector<int16_t> aigu = decoderFichierMp3("sons\\aigu.mp3").echantillons;
+        {
+            LecteurSdl lecteur;
+            lecteur.jouer("sons\\pause.mp3");
+            QThread::msleep(8);
+            lecteur.jouer("sons\\aigu.mp3");
+        }
+        QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray brut = f.readAll();
+        const qsizetype p1 = position(brut, pause, 0);
+        QVERIFY(p1 >= 0);
+        QCOMPARE(position(brut, aigu, p1), p1 + qsizetype(pause.size()));
     }
 
     // Without a sound card the timers keep each recording's length, scaled for
