@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -144,6 +145,32 @@ private slots:
         const qsizetype p1 = position(brut, pause, 0);
         QVERIFY(p1 >= 0);
         QCOMPARE(position(brut, aigu, p1), p1 + qsizetype(pause.size()));
+    }
+
+    // A play asked for while another is playing (a timer tick handled during the
+    // wait) is queued behind it: it follows it from the very next sample, never
+    // over it, and the interrupted play returns only once the queued one has.
+    void jouer_pendant_un_autre()
+    {
+        const std::vector<int16_t> grave = decoderFichierMp3("sons\\grave.mp3").echantillons;
+        const std::vector<int16_t> aigu = decoderFichierMp3("sons\\aigu.mp3").echantillons;
+        QStringList fins;
+        {
+            LecteurSdl lecteur;
+            QTimer::singleShot(50, [&] {
+                lecteur.jouer("sons\\aigu.mp3");
+                fins << QStringLiteral("aigu");
+            });
+            lecteur.jouer("sons\\grave.mp3");
+            fins << QStringLiteral("grave");
+        }
+        QCOMPARE(fins, QStringList({QStringLiteral("aigu"), QStringLiteral("grave")}));
+        QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray brut = f.readAll();
+        const qsizetype p1 = position(brut, grave, 0);
+        QVERIFY(p1 >= 0);
+        QCOMPARE(position(brut, aigu, 0), p1 + qsizetype(grave.size()));
     }
 
     // Without a sound card the timers keep each recording's length, scaled for
