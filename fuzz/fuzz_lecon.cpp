@@ -15,10 +15,11 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QSet>
+#include <QHashFunctions>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -53,11 +54,27 @@ void verifierNom(const QByteArray& mot)
 }
 
 // The names already checked. The naming rules and the scratch tree never change,
-// so a name gives the same result in every input: each is checked once (the set
-// is emptied now and then to bound its size), where the folder walks of its five
-// paths cost far more than reading the records.
-QSet<QByteArray> g_vus;
-constexpr qsizetype k_vusMax = 1 << 18;
+// so a name gives the same result in every input: each is checked once, where
+// the folder walks of its five paths cost far more than reading the records. The
+// table is made once, of fixed slots (a new name takes the place of the one with
+// its hash): an input allocates nothing that outlives it, since libFuzzer runs
+// again, to look for a leak, every input that frees fewer blocks than it takes.
+struct Vu
+{
+    int longueur = -1;
+    char octets[TailleMot - 1];
+};
+std::vector<Vu> g_vus(size_t(1) << 18);
+
+// Whether the name was checked before; it is from now on.
+bool dejaVu(const QByteArray& mot)
+{
+    Vu& v = g_vus[qHash(mot) & (g_vus.size() - 1)];
+    if (v.longueur == mot.size() && std::memcmp(v.octets, mot.constData(), size_t(mot.size())) == 0) return true;
+    v.longueur = int(mot.size());
+    std::memcpy(v.octets, mot.constData(), size_t(mot.size()));
+    return false;
+}
 
 void lire(QBuffer& fichier, const QByteArray& contenu, int taille, quint32 n)
 {
@@ -68,9 +85,7 @@ void lire(QBuffer& fichier, const QByteArray& contenu, int taille, quint32 n)
     try {
         const QByteArray texte = lireEnregistrement(fichier, g_fichier, taille, n);
         if (!attendu || texte != contenu.mid(debut + 1, longueur)) __builtin_trap();
-        if (taille == TailleMot && !g_vus.contains(texte)) {
-            if (g_vus.size() >= k_vusMax) g_vus.clear();
-            g_vus.insert(texte);
+        if (taille == TailleMot && !dejaVu(texte)) {
             const Dedans ici(g_dossier);
             verifierNom(texte);
         }
