@@ -6,7 +6,7 @@
 // must give exactly the record's bytes or a KimErreur naming the file, and a name
 // accepted as safe must give a file inside its folder; the names' paths are
 // resolved in a scratch folder in memory where the system has one (brouillon.h),
-// and each name is checked once.
+// and a name seen again is not checked again.
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
@@ -70,6 +70,7 @@ std::vector<Vu> g_vus(size_t(1) << 18);
 bool dejaVu(const QByteArray& mot)
 {
     Vu& v = g_vus[qHash(mot) & (g_vus.size() - 1)];
+    if (mot.size() > qsizetype(sizeof v.octets)) return false;  // no word record holds one
     if (v.longueur == mot.size() && std::memcmp(v.octets, mot.constData(), size_t(mot.size())) == 0) return true;
     v.longueur = int(mot.size());
     std::memcpy(v.octets, mot.constData(), size_t(mot.size()));
