@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {
-    QByteArray octets(reinterpret_cast<const char*>(donnees), qsizetype(taille));
+    // Over libFuzzer's own copy of the input, sized to it, so that AddressSanitizer
+    // sees any read past its end; opened read-only, the buffer never writes to it.
+    QByteArray octets = QByteArray::fromRawData(reinterpret_cast<const char*>(donnees), qsizetype(taille));
     {
         QBuffer tampon(&octets);
         tampon.open(QIODevice::ReadOnly);

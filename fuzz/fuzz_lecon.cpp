@@ -1,28 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer entry for the lesson records: the input is written as the lesson file
-// "donnees\repere0.lec" in a scratch current directory, then records are read at
-// both record sizes and their text goes through the naming rules, as the exercise
-// engine does. Every read must give exactly the record's bytes or a KimErreur, and
-// a name accepted as safe must give a file inside its folder. The program reads
-// its lessons from files only: the scratch folder is in memory where it can be
-// (brouillon.h), each record is read once per input and each name checked once.
+// libFuzzer entry for the lesson records: the input is the lesson file
+// "donnees\repere0.lec", read from memory by the program's record reader (the
+// file read is a thin wrapper over the same one), at both record sizes, and the
+// text goes through the naming rules, as the exercise engine does. Every read
+// must give exactly the record's bytes or a KimErreur naming the file, and a name
+// accepted as safe must give a file inside its folder; the names' paths are
+// resolved in a scratch folder in memory where the system has one (brouillon.h),
+// and a name seen again is not checked again.
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 #include "brouillon.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QSet>
+#include <QHashFunctions>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
 QString g_dossier;
-QString g_dedans;  // the scratch directory, cleaned, with a trailing '/'
+QString g_dedans;      // the scratch directory, cleaned, with a trailing '/'
+QByteArray g_fichier;  // the lesson file's program path, that messages name
 
 bool dedans(const QString& hote) { return QDir::cleanPath(hote).startsWith(g_dedans); }
 
@@ -31,7 +34,7 @@ void verifierNom(const QByteArray& mot)
     const bool sur = nomSur(mot);
     bool refuse = false;
     try {
-        exigerNomSur(mot, fichierMots(0), 0);
+        exigerNomSur(mot, g_fichier, 0);
     } catch (const KimErreur& e) {
         refuse = true;
         if (e.message().isEmpty()) __builtin_trap();
@@ -51,24 +54,40 @@ void verifierNom(const QByteArray& mot)
 }
 
 // The names already checked. The naming rules and the scratch tree never change,
-// so a name gives the same result in every input: each is checked once (the set
-// is emptied now and then to bound its size), where the folder walks of its five
-// paths cost far more than reading the records.
-QSet<QByteArray> g_vus;
-constexpr qsizetype k_vusMax = 1 << 18;
+// so a name gives the same result in every input: each is checked once, where
+// the folder walks of its five paths cost far more than reading the records. The
+// table is made once, of fixed slots (a new name takes the place of the one with
+// its hash): an input allocates nothing that outlives it, since libFuzzer runs
+// again, to look for a leak, every input that frees fewer blocks than it takes.
+struct Vu
+{
+    int longueur = -1;
+    char octets[TailleMot - 1];
+};
+std::vector<Vu> g_vus(size_t(1) << 18);
 
-void lire(const QByteArray& contenu, int taille, quint32 n)
+// Whether the name was checked before; it is from now on.
+bool dejaVu(const QByteArray& mot)
+{
+    Vu& v = g_vus[qHash(mot) & (g_vus.size() - 1)];
+    if (mot.size() > qsizetype(sizeof v.octets)) return false;  // no word record holds one
+    if (v.longueur == mot.size() && std::memcmp(v.octets, mot.constData(), size_t(mot.size())) == 0) return true;
+    v.longueur = int(mot.size());
+    std::memcpy(v.octets, mot.constData(), size_t(mot.size()));
+    return false;
+}
+
+void lire(QBuffer& fichier, const QByteArray& contenu, int taille, quint32 n)
 {
     const qint64 debut = qint64(n) * taille;
     const bool complet = debut + taille <= contenu.size();
     const int longueur = complet ? static_cast<unsigned char>(contenu[debut]) : 0;
     const bool attendu = complet && longueur <= taille - 1;
     try {
-        const QByteArray texte = lireEnregistrement(fichierMots(0), taille, n);
+        const QByteArray texte = lireEnregistrement(fichier, g_fichier, taille, n);
         if (!attendu || texte != contenu.mid(debut + 1, longueur)) __builtin_trap();
-        if (taille == TailleMot && !g_vus.contains(texte)) {
-            if (g_vus.size() >= k_vusMax) g_vus.clear();
-            g_vus.insert(texte);
+        if (taille == TailleMot && !dejaVu(texte)) {
+            const Dedans ici(g_dossier);
             verifierNom(texte);
         }
     } catch (const KimErreur& e) {
@@ -77,18 +96,11 @@ void lire(const QByteArray& contenu, int taille, quint32 n)
 }
 }
 
-// Every record read opens the file, and Qt gives each open file a 16 KB buffer:
-// ASan's default 256 MB quarantine of freed memory then costs a page fault per
-// read. 16 MB still holds the freed blocks of dozens of inputs. ASAN_OPTIONS
-// overrides it.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    g_fichier = fichierMots(0);
     g_dossier = dossierBrouillon();
-    if (!QDir(g_dossier).mkpath(QStringLiteral("donnees")) ||
-        !QDir(g_dossier).mkpath(QStringLiteral("images/manuelle")))
-        __builtin_trap();
+    if (!QDir(g_dossier).mkpath(QStringLiteral("images/manuelle"))) __builtin_trap();
     const Dedans ici(g_dossier);
     g_dedans = QDir::cleanPath(QDir::currentPath()) + QLatin1Char('/');
     return 0;
@@ -96,12 +108,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {
-    const QByteArray contenu(reinterpret_cast<const char*>(donnees), qsizetype(taille));
-    const Dedans ici(g_dossier);
-    {
-        QFile f(QStringLiteral("donnees/repere0.lec"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenu) != contenu.size()) __builtin_trap();
-    }
+    // Over libFuzzer's own copy of the input, sized to it, so that AddressSanitizer
+    // sees any read past its end.
+    const QByteArray contenu = QByteArray::fromRawData(reinterpret_cast<const char*>(donnees), qsizetype(taille));
+    QBuffer fichier;
+    fichier.setData(contenu);
+    if (!fichier.open(QIODevice::ReadOnly)) __builtin_trap();
     // The engine reads records 0..99 of a word file and 0..249 of the sentence file;
     // also the last whole record, the one after it, and numbers far past the end.
     // Every word of a short file too, as an exercise walks its items.
@@ -113,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
             for (quint32 k = 0; k < 24 && qint64(k) * TailleMot < contenu.size(); ++k) numeros.push_back(k);
         std::sort(numeros.begin(), numeros.end());
         numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
-        for (quint32 k : numeros) lire(contenu, t, k);
+        for (quint32 k : numeros) lire(fichier, contenu, t, k);
     }
     return 0;
 }

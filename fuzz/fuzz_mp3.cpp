@@ -14,7 +14,9 @@ constexpr int k_tramesReechantillonnees = 128;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray octets(reinterpret_cast<const char*>(data), qsizetype(size));
+    // Over libFuzzer's own copy of the input, sized to it, so that AddressSanitizer
+    // sees any read past its end.
+    const QByteArray octets = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         const Pcm p = decoderMp3(octets, "sons\\essai.mp3");
         // What the player relies on.
@@ -24,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The player converts every rate to its device's. The first 128 frames, many
         // times the kernel's width, take every path of the resampler (both ends, each
         // rate and channel count); whole seconds of decoded noise made each input slow.
-        Pcm debut = p;
-        debut.echantillons.resize(
-            std::min(p.echantillons.size(), size_t(k_tramesReechantillonnees) * size_t(p.canaux)));
+        // Only those are copied, not the whole decoded sound.
+        Pcm debut;
+        debut.frequence = p.frequence;
+        debut.canaux = p.canaux;
+        const size_t n = std::min(p.echantillons.size(), size_t(k_tramesReechantillonnees) * size_t(p.canaux));
+        debut.echantillons.assign(p.echantillons.begin(), p.echantillons.begin() + std::ptrdiff_t(n));
         const Pcm r = reechantillonner(debut, 48000);
         if (r.canaux != p.canaux || r.echantillons.size() % size_t(r.canaux) != 0) __builtin_trap();
     } catch (const KimErreur&) {}

@@ -4,6 +4,8 @@
 
 #include "engine/noms.h"
 
+#include <QScopeGuard>
+
 class TestNoms : public QObject
 {
     Q_OBJECT
@@ -215,6 +217,64 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("« donnees/repere3.lec »")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("enregistrement %1").arg(numero)), qPrintable(message));
         QVERIFY2(message.contains(raison), qPrintable(message));
+    }
+
+    // The read from memory is the file read: the same text, or the same message.
+    void enregistrements_en_memoire_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<int>("taille");
+        QTest::addColumn<int>("numero");
+        QByteArray mots(33, '\0');
+        mots.replace(0, 4,
+                     "\x03"
+                     "dos");
+        mots.replace(11, 11,
+                     "\x0am\xe9"
+                     "dicament");
+        QByteArray phrase(82, 'x');
+        phrase[0] = 40;
+        phrase[41] = 41;
+        QTest::newRow("premier mot") << mots << TailleMot << 0;
+        QTest::newRow("mot plein") << mots << TailleMot << 1;
+        QTest::newRow("mot vide") << mots << TailleMot << 2;
+        QTest::newRow("au-delà de la fin") << mots << TailleMot << 3;
+        QTest::newRow("très loin") << mots << TailleMot << int(0x7FFFFFFF);
+        QTest::newRow("coupé dans l'enregistrement") << mots.left(30) << TailleMot << 2;
+        QTest::newRow("longueur abîmée") << QByteArray(mots).replace(22, 1, "\x0b") << TailleMot << 2;
+        QTest::newRow("phrase pleine") << phrase << TaillePhrase << 0;
+        QTest::newRow("phrase abîmée") << phrase << TaillePhrase << 1;
+        QTest::newRow("vide") << QByteArray() << TailleMot << 0;
+    }
+    void enregistrements_en_memoire()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(int, taille);
+        QFETCH(int, numero);
+        const auto lire = [&](const std::function<QByteArray()>& lecture) {
+            try {
+                return lecture();
+            } catch (const KimErreur& e) {
+                return QByteArray("erreur : ") + e.message().toUtf8();
+            }
+        };
+        QTemporaryDir dir;
+        const QString ancien = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        auto retour = qScopeGuard([&] { QDir::setCurrent(ancien); });
+        QVERIFY(QDir().mkpath("donnees"));
+        QFile f("donnees/repere3.lec");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(contenu), contenu.size());
+        f.close();
+        const QByteArray fichier("donnees\\repere3.lec");
+        const QByteArray attendu = lire([&] { return lireEnregistrement(fichier, taille, quint32(numero)); });
+        QBuffer tampon(&contenu);
+        QVERIFY(tampon.open(QIODevice::ReadOnly));
+        QCOMPARE(lire([&] { return lireEnregistrement(tampon, fichier, taille, quint32(numero)); }), attendu);
+        // The device stays open for the next read, which gives the same again.
+        QVERIFY(tampon.isOpen());
+        QCOMPARE(lire([&] { return lireEnregistrement(tampon, fichier, taille, quint32(numero)); }), attendu);
     }
 
     void noms_surs_data()
