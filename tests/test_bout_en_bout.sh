@@ -216,7 +216,6 @@ pas_coin() { ! coin "$@"; }
 
 # The parrot says the prompt again; with click sounds on, a click comes first.
 clic_et_ecoute 750 500
-sans_clic=$duree
 proche "$duree" "$d_eleve" || echec "perroquet : $duree s au lieu de « eleve »"
 avant=$(taille_son)
 clic 42 33
@@ -224,10 +223,10 @@ jusqua pas_coin son coin_son || echec "le bouton des sons de clic ne change pas 
 cp "$tmp/c.png" "$tmp/coin_son_actif.png"
 rafale "$avant" 0.3 0.5
 [ "$debut" = -1 ] || echec "le bouton des sons de clic fait du bruit"
+# (Its length is checked in real time by test_son_temps_reel.sh.)
 clic_et_ecoute 750 500
-avec_clic=$duree
-entre "$avec_clic - $sans_clic" 0.05 0.5 ||
-  echec "sons de clic actifs : perroquet $avec_clic s contre $sans_clic s sans clic ($morceaux)"
+[[ "$noms" =~ ^click[0-6]\ eleve$ ]] ||
+  echec "sons de clic actifs : perroquet « $noms » au lieu d'un son de clic puis « eleve » ($morceaux)"
 
 # The popup menu, opened at window point 250,200 (clear of the dancing letter,
 # which the last option hides): its three check boxes, read at the same place
