@@ -5,9 +5,6 @@
 # it wrote through SDL's disk sound driver. Needs $build (the build folder);
 # preparer makes $tmp. Coordinates given to these helpers are the window's.
 
-# The player's output (sound/lecteursdl.h): 48 kHz, stereo, signed 16-bit.
-octets_par_seconde=$((48000 * 2 * 2))
-
 echec() {
   echo "ÉCHEC : $*" >&2
   [ -f "$tmp/ecran.png" ] && cp "$tmp/ecran.png" "$tmp/../kimbalo-echec-$$.png" 2>/dev/null &&
@@ -43,6 +40,13 @@ outils_ou_ignorer() {
   done
 }
 
+# The interpreter itself, found once: a version manager's python3 (pyenv's shim,
+# a script) takes half a second to start, the interpreter a tenth of that, and
+# these tests call it hundreds of times. Without python3 the test is skipped.
+if python_exe=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -x "$python_exe" ]; then
+  python3() { "$python_exe" "$@"; }
+fi
+
 # The sound reader (tests/pilote_x11.py: what the program said, from the capture
 # or from the journal), also reachable as $tmp/son.py.
 pilote_py=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pilote_x11.py
@@ -55,22 +59,31 @@ ecrire_son_py() { ln -sf "$pilote_py" "$tmp/son.py"; }
 # recordings' real ones. Unset, the sound is captured in real time.
 son_journal() { [ -n "${echelle_temps:-}" ]; }
 
-# Starts the program in the content folder $1, its sound written to $tmp/son.raw.
-lancer() {
+# Starts the program in the content folder $1 with the arguments that follow,
+# its sound written to $tmp/son.raw (or told in $tmp/sons.txt): sets pid.
+demarrer_programme() {
+  local dossier=$1
+  shift
   rm -f "$tmp/son.raw" "$tmp/sons.txt"
   if son_journal; then
-    (cd "$1" && SDL_AUDIODRIVER=dummy KIMBALO_ECHELLE_TEMPS=$echelle_temps KIMBALO_JOURNAL_SONS="$tmp/sons.txt" \
-      exec "$build/kimbalo") >"$tmp/stdout" 2>"$tmp/stderr" &
+    (cd "$dossier" && SDL_AUDIODRIVER=dummy KIMBALO_ECHELLE_TEMPS=$echelle_temps KIMBALO_JOURNAL_SONS="$tmp/sons.txt" \
+      exec "$build/kimbalo" "$@") >"$tmp/stdout" 2>"$tmp/stderr" &
   else
-    (cd "$1" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/son.raw" exec "$build/kimbalo") \
+    (cd "$dossier" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/son.raw" exec "$build/kimbalo" "$@") \
       >"$tmp/stdout" 2>"$tmp/stderr" &
   fi
   pid=$!
+}
+
+# Waits for the program's visible window of $1 x $2 pixels (default 792 x 573):
+# sets fen and its place fx, fy.
+attendre_fenetre() {
+  local l=${1:-792} h=${2:-573}
   fen=""
   for _ in $(seq 100); do
     for w in $(xdotool search --onlyvisible --name '^Kimbalo$' 2>/dev/null); do
       eval "$(xdotool getwindowgeometry --shell "$w")"
-      if [ "$WIDTH" = 792 ] && [ "$HEIGHT" = 573 ]; then
+      if [ "$WIDTH" = "$l" ] && [ "$HEIGHT" = "$h" ]; then
         fen=$w fx=$X fy=$Y
       fi
     done
@@ -78,7 +91,13 @@ lancer() {
     kill -0 "$pid" 2>/dev/null || echec "le programme s'est arrêté au démarrage"
     sleep 0.1
   done
-  echec "fenêtre principale de 792x573 introuvable"
+  echec "fenêtre principale de ${l}x${h} introuvable"
+}
+
+# Starts the program in the content folder $1 and waits for its window.
+lancer() {
+  demarrer_programme "$1"
+  attendre_fenetre
 }
 
 vivant() { kill -0 "$pid" 2>/dev/null; }
@@ -110,20 +129,21 @@ taille_son() {
 # Waits until the sound that follows byte $1 (of taille_son, or the suite of the
 # last rafale) has been heard to its end: $2 seconds of silence afterwards
 # (default 0.8 s in the capture: the instruction leaves about half a second before
-# the item; 0.5 s without a new recording in the journal, where a recording's own
-# pauses are inside its span), waiting up to $3 seconds (default 8) for it to begin.
+# the item; 0.3 s without a new recording in the journal, where a recording's own
+# pauses are inside its span and the next of a sequence follows within a few
+# milliseconds), waiting up to $3 seconds (default 8) for it to begin.
 # Sets debut, fin, duree, morceaux and suite; from the journal also noms (the
 # recordings' names).
 rafale() {
   if son_journal; then
-    eval "$(python3 "$pilote_py" journal "$tmp/sons.txt" "$1" "${2:-0.5}" "${3:-8}")"
+    eval "$(python3 "$pilote_py" journal "$tmp/sons.txt" "$1" "${2:-0.3}" "${3:-8}")"
     return
   fi
   eval "$(python3 "$pilote_py" rafale "$tmp/son.raw" "$1" "${2:-0.8}" "${3:-8}")"
   if [ "$debut" = -1 ]; then
     duree=0
   else
-    duree=$(python3 -c "print('%.3f' % ($fin - $debut))")
+    duree=$(awk "BEGIN { printf \"%.3f\", $fin - $debut }")
   fi
 }
 
@@ -145,8 +165,13 @@ clic_et_ecoute() {
   vivant || echec "le programme s'est arrêté après le clic en $1,$2"
 }
 
-# $1 within [$2, $3] (decimals).
-entre() { python3 -c "import sys; sys.exit(0 if $2 <= $1 <= $3 else 1)"; }
+# $1 within [$2, $3]: each a number or a sum of them ("3.3 - 0.45").
+entre() { awk "BEGIN { x = ($1); exit !(($2) <= x && x <= ($3)) }"; }
+
+# A spoken sequence heard whole, one recording after the other: its loud span $1
+# is the sum $2 of the recordings (a number or a sum), less their leading and
+# trailing silence. Two recordings played over each other would make it shorter.
+proche() { entre "$1" "$2 - 0.45" "$2 + 0.1"; }
 
 # The whole screen, now.
 ecran() { import -window root "$tmp/ecran.png"; }

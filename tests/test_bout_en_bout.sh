@@ -5,20 +5,19 @@
 # and wrong clicks and its marks, the wide pictures of the word categories, the
 # pause and its book, the options from the corner pictures and from the popup
 # menu, and the stop sign, which must end the program cleanly. What it says is
-# captured through SDL's disk driver and timed against the recordings.
+# read from the player's journal and timed against the recordings; the sounds
+# last a tenth of their time (KIMBALO_ECHELLE_TEMPS, default 0.1). The sound
+# itself, its durations and gaps in real time, is checked by test_son_temps_reel.sh.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
 . "$ici/pilote_x11.sh"
 preparer "$0" "$@"
+echelle_temps=${KIMBALO_ECHELLE_TEMPS:-0.1}
 sons=$build/data/sons
 eval "$(python3 "$pilote_py" durees "$sons" manege eleve choiexe clique fin finexe tbien cbien faute \
   ocbien super genial cjuste faux trompe passa recomm click0 click1 click2 click3 click4 click5 click6)"
 
-# A spoken sequence is heard whole, one recording after the other: the loud span
-# is the sum of the recordings, less their leading and trailing silence. Two
-# recordings played over each other would make it much shorter.
-proche() { entre "$1" "$(python3 -c "print($2 - 0.45)")" "$(python3 -c "print($2 + 0.1)")"; }
 # $1 matches one of the sums $2... ?
 un_de() {
   local d=$1 s
@@ -28,7 +27,7 @@ un_de() {
 }
 louanges=("$d_ocbien" "$d_super" "$d_genial" "$d_cjuste")
 corrections=("$d_faux" "$d_trompe" "$d_passa" "$d_recomm")
-somme() { python3 -c "import sys; print(sum(map(float, sys.argv[1:])))" "$@"; }
+somme() { local IFS=+; echo "$*"; }  # a sum, for proche
 
 # ---- Start: centred window, welcome tune, then the pupils and their prompt ----
 lancer "$build/data"
@@ -41,8 +40,8 @@ proche "$duree" "$d_manege" || echec "air d'accueil de $duree s au lieu de $d_ma
 accueil=$debut
 rafale "$suite" 0.6 6
 [ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
-# At 6 s by the clock; the disk driver's pace may lag behind it on a busy machine.
-entre "$(python3 -c "print($debut - $accueil)")" 4.0 9.0 || echec "écran des élèves à ${debut} s au lieu de 6 s"
+# At 6 s by the clock (the reveal's tick is never scaled).
+entre "$debut - $accueil" 4.0 9.0 || echec "écran des élèves à ${debut} s au lieu de 6 s"
 proche "$duree" "$d_eleve" || echec "« eleve » de $duree s au lieu de $d_eleve s"
 ecran
 zone eleves 146 431 528 142
@@ -72,7 +71,7 @@ zone l 44 152 600 60
 ! pareil l liste 200 || echec "pas de liste d'exercices"
 
 clic_et_ecoute 64 160
-entre "$duree" "$(python3 -c "print($d_clique - 0.3)")" "$(python3 -c "print($d_clique + 2.1)")" ||
+entre "$duree" "$d_clique - 0.3" "$d_clique + 2.1" ||
   echec "début d'exercice : $duree s au lieu de « clique » et la lettre"
 ecran
 for x in 120 344 568; do
@@ -104,8 +103,8 @@ for item in $(seq 10); do
     fi
     if [ -n "$trouve" ]; then
       if [ "$item" -lt 10 ]; then
-        entre "$duree" "$(python3 -c "print(${louanges[1]} + $d_clique - 0.45)")" \
-          "$(python3 -c "print(${louanges[2]} + $d_clique + 2.2)")" ||
+        entre "$duree" "${louanges[1]} + $d_clique - 0.45" \
+          "${louanges[2]} + $d_clique + 2.2" ||
           echec "item $item : bonne réponse suivie de $duree s, pas d'une louange puis de la question ($morceaux)"
       fi
       break
@@ -217,24 +216,17 @@ pas_coin() { ! coin "$@"; }
 
 # The parrot says the prompt again; with click sounds on, a click comes first.
 clic_et_ecoute 750 500
-sans_clic=$duree
 proche "$duree" "$d_eleve" || echec "perroquet : $duree s au lieu de « eleve »"
-# Two quick clicks: the second, made while the prompt plays, is not an answer to
-# anything the child has heard; the prompt is said once, never twice at once.
-avant=$(taille_son)
-xdotool mousemove $((fx + 750)) $((fy + 500)) click 1 sleep 0.3 click 1 mousemove 2 2
-rafale "$avant"
-proche "$duree" "$d_eleve" || echec "deux clics sur le perroquet : $duree s au lieu d'une fois « eleve » ($morceaux)"
 avant=$(taille_son)
 clic 42 33
 jusqua pas_coin son coin_son || echec "le bouton des sons de clic ne change pas d'image"
 cp "$tmp/c.png" "$tmp/coin_son_actif.png"
 rafale "$avant" 0.3 0.5
 [ "$debut" = -1 ] || echec "le bouton des sons de clic fait du bruit"
+# (Its length is checked in real time by test_son_temps_reel.sh.)
 clic_et_ecoute 750 500
-avec_clic=$duree
-entre "$(python3 -c "print($avec_clic - $sans_clic)")" 0.05 0.5 ||
-  echec "sons de clic actifs : perroquet $avec_clic s contre $sans_clic s sans clic ($morceaux)"
+[[ "$noms" =~ ^click[0-6]\ eleve$ ]] ||
+  echec "sons de clic actifs : perroquet « $noms » au lieu d'un son de clic puis « eleve » ($morceaux)"
 
 # The popup menu, opened at window point 250,200 (clear of the dancing letter,
 # which the last option hides): its three check boxes, read at the same place
@@ -303,8 +295,8 @@ rc=$?
 pid=""
 [ "$rc" = 0 ] || echec "fin du programme avec le code $rc"
 
-# ---- The whole sound track: never clipped, and as long as what was said ----
+# ---- The whole sound track: no recording begun before the previous one ended ----
 bilan_son
-[ "$satures" = 0 ] || echec "$satures échantillons saturés : des sons se sont additionnés"
-echo "son : ${sonore} s de son sur ${duree} s, crête $crete"
+[ "$satures" = 0 ] || echec "$satures sons joués les uns sur les autres"
+echo "son : ${sonore} s de son sur ${duree} s"
 echo "bout en bout : réussi"

@@ -12,6 +12,8 @@ ici=$(cd "$(dirname "$0")" && pwd)
 . "$ici/pilote_x11.sh"
 preparer "$0" "$@"
 export XDG_DATA_HOME="$tmp/xdg"
+# Only what is said matters here, not how it sounds: a tenth of the time.
+echelle_temps=${KIMBALO_ECHELLE_TEMPS:-0.1}
 carnet="$XDG_DATA_HOME/kimbalo/carnet.sqlite"
 
 # Start and wait for the pupil screen: the welcome tune, then "eleve".
@@ -19,7 +21,7 @@ demarrer() {
   lancer "$build/data"
   rafale 0 0.6 10
   [ "$debut" != -1 ] || echec "aucun air d'accueil"
-  rafale "$(python3 -c "print(int($fin * $octets_par_seconde))")" 0.6 8
+  rafale "$suite" 0.6 8
   [ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
 }
 

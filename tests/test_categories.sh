@@ -34,10 +34,11 @@ echelle_temps=${KIMBALO_ECHELLE_TEMPS:-0.1}
 # "fin DUREE": praise, "finexe", a remark, "eleve"?
 # "item NAME...": the items whose prompt is among the recordings NAME... heard.
 cat >"$tmp/ex.py" <<'FIN'
-import json, os, re, subprocess, sys
+import functools, json, os, re, subprocess, sys
 
 NON_NUL = re.compile(b'[^\\x00]')
 
+@functools.lru_cache(maxsize=None)
 def bmp(chemin):
     b = open(chemin, 'rb').read()
     deb = int.from_bytes(b[10:14], 'little')
@@ -73,7 +74,7 @@ def lenteur(noms):
     exacts = {f[:-4] for f in fichiers if f.endswith('.mp3')}
     plies = {f[:-4].lower(): f[:-4] for f in fichiers if f.endswith('.mp3')}
     noms = [n if n in exacts else plies.get(n.lower(), n) for n in noms]
-    out = subprocess.run(['python3', son, 'durees', os.path.join(os.environ['donnees'], 'sons')] + noms,
+    out = subprocess.run([sys.executable, son, 'durees', os.path.join(os.environ['donnees'], 'sons')] + noms,
                          capture_output=True, text=True, check=True).stdout.split()
     return [float(l.split('=')[-1]) for l in out]
 
@@ -92,132 +93,162 @@ REMARQUES = ['tbien', 'cbien', 'faute']
 def proche(d, total):
     return total - 0.45 <= d <= total + 0.1
 
-cmd = sys.argv[1]
 fjson = os.path.join(os.environ['tmp'], 'ex.json')
-if cmd == 'prepare':
-    data, cat, ex = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-    b = open(os.path.join(data, 'donnees', 'repere%d.lec' % cat), 'rb').read()
-    recs = []
-    for i in range(10):
-        n = (ex - 1) * 10 + i
-        r = b[n * 11:n * 11 + 11]
-        recs.append(r[1:1 + r[0]].decode('cp1252'))
-    images = {}
-    for s, dossier in (('m', 'manuelle'), ('a', 'anglaise')):
-        images[s] = [os.path.join(data, 'images', dossier, ('eau2' if cat == 4 and t == 'eau' else t) + '.bmp')
-                     for t in recs]
-    # What each item's prompt can be: the instruction and the word, or in the
-    # sentence category the instruction and one of the item's five sentences.
-    if cat < 5:
-        mots = [t[4] if t[:4] in ('minu', 'maju') else t for t in recs]
-        d = lenteur(['clique'] + mots)
-        invites = [[d[0] + d[1 + i]] for i in range(10)]
-        dits = [[m.lower()] for m in mots]
-    else:
-        noms = ['p%03d' % enregistrement((ex - 1) * 50 + i * 5 + v + 1) for i in range(10) for v in range(5)]
-        d = lenteur(['choisim'] + noms)
-        invites = [[d[0] + x for x in d[1 + 5 * i:6 + 5 * i]] for i in range(10)]
-        dits = [noms[5 * i:5 * i + 5] for i in range(10)]
-    autres = dict(zip(LOUANGES + REMARQUES + ['finexe', 'eleve'],
-                      lenteur(LOUANGES + REMARQUES + ['finexe', 'eleve'])))
-    json.dump({'cat': cat, 'ex': ex, 'recs': recs, 'images': images, 'invites': invites, 'autres': autres,
-               'dits': dits}, open(fjson, 'w'))
-    print(' '.join("'%s'" % t.replace("'", "'\\''") for t in recs))
-elif cmd == 'etat':
-    e = json.load(open(fjson))
-    cat, ex = e['cat'], e['ex']
-    script, ancien = sys.argv[3], int(sys.argv[4])
-    W, H, px = ppm(sys.argv[2])
-    large = cat in (3, 4)
-    w = 154 if large else 104
-    gauches = (82, 318, 554) if large else (120, 344, 568)
-    cand = []
-    for s in 'ma':
-        for i, chemin in enumerate(e['images'][s]):
-            l, h, lignes = bmp(chemin)
-            if (l, h) != (w, 54):
-                sys.exit('%s : %dx%d au lieu de %dx54' % (chemin, l, h, w))
-            cand.append((s, i, lignes))
-    seuil = w * 54 // 100
-    def ecart(x0, lignes):
-        n = 0
-        for y, ligne in enumerate(lignes):
-            o = ((191 + y) * W + x0) * 3
-            z = px[o:o + w * 3]
-            if z == ligne: continue
-            # Only the pixels that differ at all are looked at, found by the regular
-            # expression engine: the pictures share most of their white.
-            xor = (int.from_bytes(z, 'little') ^ int.from_bytes(ligne, 'little')).to_bytes(len(z), 'little')
-            vu = -1
-            for m in NON_NUL.finditer(xor):
-                k = m.start() - m.start() % 3
-                if k == vu: continue
-                vu = k
-                if abs(z[k] - ligne[k]) > 40 or abs(z[k + 1] - ligne[k + 1]) > 40 or abs(z[k + 2] - ligne[k + 2]) > 40:
-                    n += 1
-                    if n > seuil: return n
-        return n
-    items, scripts = [], []
-    for x0 in gauches:
-        trouves = [(ecart(x0, lg), s, i) for s, i, lg in cand]
-        bons = [t for t in trouves if t[0] <= seuil]
-        if not bons:
-            items.append(-1); scripts.append('?'); continue
-        meilleur = min(bons)
-        items.append(meilleur[2])
-        memes = {s for n, s, i in bons if i == meilleur[2] and n == meilleur[0]}
-        scripts.append('=' if len(memes) == 2 else meilleur[1])
-    # The drawing rules: the item is never the one asked just before, the two
-    # others are never the item itself, and the exercises with look-alike items
-    # keep some of them apart.
-    interdits = {}
-    if cat == 0 and ex == 7:
-        interdits = {t: {t + 5} for t in range(10)}
-    elif cat == 0 and ex in (8, 9, 10):
-        interdits = {t: {t - 1, t + 1} for t in range(10)}
-    elif cat == 1 and ex == 1:
-        interdits = {3: {5, 7}, 5: {3, 7}, 7: {3, 5}, 1: {9}, 9: {1}}
-    elif cat == 1 and ex == 2:
-        interdits = {2: {3}, 3: {2}}
-    possibles = []
-    for r in range(3):
-        t = items[r]
-        autres = [items[s] for s in range(3) if s != r]
-        if t >= 0 and t != ancien and t not in autres and not (set(autres) & interdits.get(t, set())):
-            possibles.append(r)
-    marques = []
-    for k in range(9):
-        o = ((186 - 12 * k) * W + 779) * 3
-        marques.append('%d,%d,%d' % tuple(px[o:o + 3]))
-    marine = 0
-    for y in range(299, 350):
-        o = y * W * 3
-        for x in range(130, 590):
-            r, g, b = px[o + 3 * x:o + 3 * x + 3]
-            if b >= 90 and r <= 70 and g <= 70: marine += 1
-    print('items=(%s) scripts=(%s) possibles=(%s) marques=(%s) marine=%d' % (
-        ' '.join(map(str, items)), ' '.join(scripts), ' '.join(map(str, possibles)),
-        ' '.join(marques), marine))
-elif cmd == 'invite':
-    e = json.load(open(fjson))
-    d, item, louange = float(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == '1'
-    avant = [e['autres'][l] for l in LOUANGES] if louange else [0.0]
-    sys.exit(0 if any(proche(d, a + p) for a in avant for p in e['invites'][item]) else 1)
-elif cmd == 'item':
-    e = json.load(open(fjson))
-    entendus = {n.lower() for n in sys.argv[2:]}
-    print(' '.join(str(i) for i, dits in enumerate(e['dits']) if entendus & set(dits)))
-elif cmd == 'fin':
-    e = json.load(open(fjson))
-    d, a = float(sys.argv[2]), e['autres']
-    sys.exit(0 if any(proche(d, a[l] + a['finexe'] + a[r] + a['eleve']) for l in LOUANGES for r in REMARQUES) else 1)
+
+def commande(argv):
+    cmd = argv[1]
+    if cmd == 'prepare':
+        data, cat, ex = argv[2], int(argv[3]), int(argv[4])
+        b = open(os.path.join(data, 'donnees', 'repere%d.lec' % cat), 'rb').read()
+        recs = []
+        for i in range(10):
+            n = (ex - 1) * 10 + i
+            r = b[n * 11:n * 11 + 11]
+            recs.append(r[1:1 + r[0]].decode('cp1252'))
+        images = {}
+        for s, dossier in (('m', 'manuelle'), ('a', 'anglaise')):
+            images[s] = [os.path.join(data, 'images', dossier, ('eau2' if cat == 4 and t == 'eau' else t) + '.bmp')
+                         for t in recs]
+        # What each item's prompt can be: the instruction and the word, or in the
+        # sentence category the instruction and one of the item's five sentences.
+        if cat < 5:
+            mots = [t[4] if t[:4] in ('minu', 'maju') else t for t in recs]
+            d = lenteur(['clique'] + mots)
+            invites = [[d[0] + d[1 + i]] for i in range(10)]
+            dits = [[m.lower()] for m in mots]
+        else:
+            noms = ['p%03d' % enregistrement((ex - 1) * 50 + i * 5 + v + 1) for i in range(10) for v in range(5)]
+            d = lenteur(['choisim'] + noms)
+            invites = [[d[0] + x for x in d[1 + 5 * i:6 + 5 * i]] for i in range(10)]
+            dits = [noms[5 * i:5 * i + 5] for i in range(10)]
+        autres = dict(zip(LOUANGES + REMARQUES + ['finexe', 'eleve'],
+                          lenteur(LOUANGES + REMARQUES + ['finexe', 'eleve'])))
+        json.dump({'cat': cat, 'ex': ex, 'recs': recs, 'images': images, 'invites': invites, 'autres': autres,
+                   'dits': dits}, open(fjson, 'w'))
+        print(' '.join("'%s'" % t.replace("'", "'\\''") for t in recs))
+    elif cmd == 'etat':
+        e = json.load(open(fjson))
+        cat, ex = e['cat'], e['ex']
+        script, ancien = argv[3], int(argv[4])
+        W, H, px = ppm(argv[2])
+        large = cat in (3, 4)
+        w = 154 if large else 104
+        gauches = (82, 318, 554) if large else (120, 344, 568)
+        cand = []
+        for s in 'ma':
+            for i, chemin in enumerate(e['images'][s]):
+                l, h, lignes = bmp(chemin)
+                if (l, h) != (w, 54):
+                    sys.exit('%s : %dx%d au lieu de %dx54' % (chemin, l, h, w))
+                cand.append((s, i, lignes))
+        seuil = w * 54 // 100
+        def ecart(x0, lignes):
+            n = 0
+            for y, ligne in enumerate(lignes):
+                o = ((191 + y) * W + x0) * 3
+                z = px[o:o + w * 3]
+                if z == ligne: continue
+                # Only the pixels that differ at all are looked at, found by the regular
+                # expression engine: the pictures share most of their white.
+                xor = (int.from_bytes(z, 'little') ^ int.from_bytes(ligne, 'little')).to_bytes(len(z), 'little')
+                vu = -1
+                for m in NON_NUL.finditer(xor):
+                    k = m.start() - m.start() % 3
+                    if k == vu: continue
+                    vu = k
+                    if abs(z[k] - ligne[k]) > 40 or abs(z[k + 1] - ligne[k + 1]) > 40 or abs(z[k + 2] - ligne[k + 2]) > 40:
+                        n += 1
+                        if n > seuil: return n
+            return n
+        items, scripts = [], []
+        for x0 in gauches:
+            trouves = [(ecart(x0, lg), s, i) for s, i, lg in cand]
+            bons = [t for t in trouves if t[0] <= seuil]
+            if not bons:
+                items.append(-1); scripts.append('?'); continue
+            meilleur = min(bons)
+            items.append(meilleur[2])
+            memes = {s for n, s, i in bons if i == meilleur[2] and n == meilleur[0]}
+            scripts.append('=' if len(memes) == 2 else meilleur[1])
+        # The drawing rules: the item is never the one asked just before, the two
+        # others are never the item itself, and the exercises with look-alike items
+        # keep some of them apart.
+        interdits = {}
+        if cat == 0 and ex == 7:
+            interdits = {t: {t + 5} for t in range(10)}
+        elif cat == 0 and ex in (8, 9, 10):
+            interdits = {t: {t - 1, t + 1} for t in range(10)}
+        elif cat == 1 and ex == 1:
+            interdits = {3: {5, 7}, 5: {3, 7}, 7: {3, 5}, 1: {9}, 9: {1}}
+        elif cat == 1 and ex == 2:
+            interdits = {2: {3}, 3: {2}}
+        possibles = []
+        for r in range(3):
+            t = items[r]
+            autres = [items[s] for s in range(3) if s != r]
+            if t >= 0 and t != ancien and t not in autres and not (set(autres) & interdits.get(t, set())):
+                possibles.append(r)
+        marques = []
+        for k in range(9):
+            o = ((186 - 12 * k) * W + 779) * 3
+            marques.append('%d,%d,%d' % tuple(px[o:o + 3]))
+        marine = 0
+        for y in range(299, 350):
+            o = y * W * 3
+            for x in range(130, 590):
+                r, g, b = px[o + 3 * x:o + 3 * x + 3]
+                if b >= 90 and r <= 70 and g <= 70: marine += 1
+        print('items=(%s) scripts=(%s) possibles=(%s) marques=(%s) marine=%d' % (
+            ' '.join(map(str, items)), ' '.join(scripts), ' '.join(map(str, possibles)),
+            ' '.join(marques), marine))
+    elif cmd == 'invite':
+        e = json.load(open(fjson))
+        d, item, louange = float(argv[2]), int(argv[3]), argv[4] == '1'
+        avant = [e['autres'][l] for l in LOUANGES] if louange else [0.0]
+        sys.exit(0 if any(proche(d, a + p) for a in avant for p in e['invites'][item]) else 1)
+    elif cmd == 'item':
+        e = json.load(open(fjson))
+        entendus = {n.lower() for n in argv[2:]}
+        print(' '.join(str(i) for i, dits in enumerate(e['dits']) if entendus & set(dits)))
+    elif cmd == 'fin':
+        e = json.load(open(fjson))
+        d, a = float(argv[2]), e['autres']
+        sys.exit(0 if any(proche(d, a[l] + a['finexe'] + a[r] + a['eleve']) for l in LOUANGES for r in REMARQUES) else 1)
+
+# "serveur": one process for the whole walk, reading one command a line (its
+# words separated by tabs) and answering with its output, then a line of \x1e and
+# the exit status (the shell's ex below): starting the interpreter for each
+# question would cost more than the question.
+if sys.argv[1:] == ['serveur']:
+    for ligne in sys.stdin:
+        try:
+            commande(['ex'] + ligne.rstrip('\n').split('\t'))
+            code = 0
+        except SystemExit as e:
+            code = e.code if isinstance(e.code, int) else 1
+            if isinstance(e.code, str):
+                print(e.code, file=sys.stderr)
+        print('\x1e%d' % code, flush=True)
+else:
+    commande(sys.argv)
 FIN
 export tmp donnees pilote_py
-ex() { python3 "$tmp/ex.py" "$@"; }
+coproc EX { python3 "$tmp/ex.py" serveur; }
+ex() {
+  local IFS=$'\t' ligne sortie=()
+  printf '%s\n' "$*" >&"${EX[1]}"
+  while IFS= read -r ligne <&"${EX[0]}"; do
+    if [[ $ligne == $'\x1e'* ]]; then
+      [ ${#sortie[@]} = 0 ] || printf '%s\n' "${sortie[@]}"
+      return "${ligne#$'\x1e'}"
+    fi
+    sortie+=("$ligne")
+  done
+  echec "la lecture de l'écran s'est arrêtée"
+}
 
 sons=$donnees/sons
 eval "$(python3 "$pilote_py" durees "$sons" eleve choiexe faux trompe passa recomm)"
-proche() { entre "$1" "$(python3 -c "print($2 - 0.45)")" "$(python3 -c "print($2 + 0.1)")"; }
 corrige() {  # a correction?
   local s
   for s in "$d_faux" "$d_trompe" "$d_passa" "$d_recomm"; do proche "$1" "$s" && return 0; done

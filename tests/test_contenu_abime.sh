@@ -62,8 +62,7 @@ clic_erreur() {
 # pause screen, the stop sign ends it with status 0.
 va_encore() {
   clic_et_ecoute 56 502
-  proche_fin=$(python3 -c "print(1 if $d_fin - 0.45 <= $duree <= $d_fin + 0.1 else 0)")
-  [ "$proche_fin" = 1 ] || echec "$cas : le drapeau ne dit pas « fin » après l'erreur ($duree s)"
+  proche "$duree" "$d_fin" || echec "$cas : le drapeau ne dit pas « fin » après l'erreur ($duree s)"
   clic 591 295
   for _ in $(seq 100); do vivant || break; sleep 0.1; done
   vivant && echec "$cas : le panneau stop n'arrête pas le programme"

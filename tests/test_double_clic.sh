@@ -12,6 +12,10 @@ ici=$(cd "$(dirname "$0")" && pwd)
 . "$ici/pilote_x11.sh"
 preparer "$0" "$@"
 donnees=$build/data
+# The sounds last a quarter of their time: the shortest answer (a correction of
+# about 3 s, a praise of 1.3 s and the next prompt) still outlasts the 120 ms
+# between the two clicks with a wide margin on a busy machine.
+echelle_temps=${KIMBALO_ECHELLE_TEMPS:-0.25}
 
 teinte() {  # vert, jaune or rouge, from "r g b"
   local r g b
@@ -45,7 +49,7 @@ double_clic() {
 lancer "$donnees"
 rafale 0 0.6 10
 [ "$debut" != -1 ] || echec "aucun air d'accueil"
-rafale "$(python3 -c "print(int($fin * $octets_par_seconde))")" 0.6 6
+rafale "$suite" 0.6 6
 [ "$debut" != -1 ] || echec "pas de « eleve » après l'accueil"
 
 clic_et_ecoute 189 500 # the letters

@@ -12,38 +12,26 @@ ici=$(cd "$(dirname "$0")" && pwd)
 export KIMBALO_ECRAN_TAILLE=1920x1080
 preparer "$0" "$@"
 
+# Only what is said matters here, not how it sounds: a tenth of the time.
+echelle_temps=${KIMBALO_ECHELLE_TEMPS:-0.1}
+
 # Starts the program (arguments $@) and waits for its window of $1 x $2.
 lancer_taille() {
   local l=$1 h=$2
   shift 2
-  rm -f "$tmp/son.raw"
-  (cd "$build/data" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/son.raw" exec "$build/kimbalo" "$@") \
-    >"$tmp/stdout" 2>"$tmp/stderr" &
-  pid=$!
-  fen=""
-  for _ in $(seq 100); do
-    for w in $(xdotool search --onlyvisible --name '^Kimbalo$' 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$w")"
-      if [ "$WIDTH" = "$l" ] && [ "$HEIGHT" = "$h" ]; then
-        fen=$w fx=$X fy=$Y
-      fi
-    done
-    [ -n "$fen" ] && return 0
-    vivant || echec "le programme s'est arrêté au démarrage"
-    sleep 0.1
-  done
-  echec "fenêtre de ${l}x${h} introuvable"
+  demarrer_programme "$build/data" "$@"
+  attendre_fenetre "$l" "$h"
 }
 
 # The screen point of board point ($1, $2): factor 1080/573, board centred.
-place() { python3 -c "f=1080/573; print(int((1920-792*f)/2 + $1*f), int($2*f))"; }
+place() { awk "BEGIN { f = 1080 / 573; print int((1920 - 792 * f) / 2 + $1 * f), int($2 * f) }"; }
 
 # ---- Started in full screen: the window covers the screen ----
 lancer_taille 1920 1080 --plein-ecran
 [ "$fx" = 0 ] && [ "$fy" = 0 ] || echec "fenêtre plein écran en $fx,$fy au lieu de 0,0"
 rafale 0 0.6 10
 [ "$debut" != -1 ] || echec "aucun air d'accueil"
-rafale "$(python3 -c "print(int($fin * $octets_par_seconde))")" 0.6 8
+rafale "$suite" 0.6 8
 [ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
 sleep 0.3
 ecran

@@ -12,6 +12,8 @@ ici=$(cd "$(dirname "$0")" && pwd)
 racine=$(cd "$ici/.." && pwd)
 . "$ici/pilote_x11.sh"
 preparer "$0" "$@"
+# Only what is said matters here, not how it sounds: a tenth of the time.
+echelle_temps=${KIMBALO_ECHELLE_TEMPS:-0.1}
 eval "$(python3 "$tmp/son.py" durees "$build/data/sons" choiexe)"
 
 # The other windows of the program titled "Kimbalo" that are neither the board nor
@@ -40,12 +42,18 @@ cas="lancé depuis la racine du dépôt"
 lancer "$racine"
 rafale 0 0.6 10
 [ "$debut" != -1 ] || echec "$cas : pas d'air d'accueil (contenu introuvable ?)"
-rafale "$(python3 -c "print(int($fin * $octets_par_seconde))")" 0.6 8
+rafale "$suite" 0.6 8
 [ "$debut" != -1 ] || echec "$cas : l'écran des élèves ne vient pas"
 [ -z "$(boites)" ] || echec "$cas : une boîte s'est ouverte"
+ecran
+zone eleves 146 431 528 142
+eleves_visibles() {
+  ecran
+  zone e 146 431 528 142
+  pareil e eleves 50
+}
 clic_et_ecoute 189 500      # the letters' pupil: its prompt, from the content found
-proche=$(python3 -c "print(1 if $d_choiexe - 0.45 <= $duree <= $d_choiexe + 0.1 else 0)")
-[ "$proche" = 1 ] || echec "$cas : clic sur une élève, $duree s au lieu de « choiexe »"
+proche "$duree" "$d_choiexe" || echec "$cas : clic sur une élève, $duree s au lieu de « choiexe »"
 
 # ---- A second start: the first comes to the front, the second ends with 0 ----
 cas="second lancement"
@@ -114,15 +122,20 @@ for w in $(xdotool search --onlyvisible --name '^Kimbalo$' 2>/dev/null); do
   [ "$WIDTH" = 792 ] && [ "$HEIGHT" = 573 ] && fen=$w fx=$X fy=$Y
 done
 [ -n "$fen" ] || echec "$cas : pas de tableau"
-sleep 8   # the reveal waited for the box; then "eleve", timed without a device
+# The reveal went on behind the box; then "eleve", timed without a device.
+jusqua eleves_visibles || echec "$cas : les élèves ne viennent pas"
+sleep 2
 [ -z "$(boites)" ] || echec "$cas : une seconde boîte"
 ecran
 zone avant 44 152 600 60
 clic 189 500
-sleep 3
-ecran
-zone apres 44 152 600 60
-pareil avant apres && echec "$cas : le clic sur une élève ne montre pas les exercices"
+liste_visible() {
+  ecran
+  zone apres 44 152 600 60
+  ! pareil avant apres
+}
+jusqua liste_visible || echec "$cas : le clic sur une élève ne montre pas les exercices"
+sleep 2   # "choiexe", timed without a device
 [ -z "$(boites)" ] || echec "$cas : une seconde boîte"
 arreter
 echo "premier usage : réussi"

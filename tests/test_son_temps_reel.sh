@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The sound itself, in real time, as a child hears it: the real program on a
+# virtual screen, its output captured through SDL's disk driver. The welcome
+# tune, then "eleve" at the reveal six seconds later; the parrot's prompt, said
+# once for two quick clicks; the click sounds; a pupil's prompt, the first
+# prompts of an exercise of letters, a correction and a praise followed by the
+# next prompt. Each is timed against its recordings (a loud span as long as
+# their sum: played whole, one after the other, never over each other), and no
+# sample of the whole capture is clipped. The rest of the program's walk runs
+# at a tenth of the time in test_bout_en_bout.sh.
+set -uo pipefail
+build=$(cd "$1" && pwd)
+ici=$(cd "$(dirname "$0")" && pwd)
+. "$ici/pilote_x11.sh"
+preparer "$0" "$@"
+unset echelle_temps
+sons=$build/data/sons
+eval "$(python3 "$pilote_py" durees "$sons" manege eleve choiexe clique ocbien super genial cjuste \
+  faux trompe passa recomm)"
+
+un_de() {
+  local d=$1 s
+  shift
+  for s in "$@"; do proche "$d" "$s" && return 0; done
+  return 1
+}
+corrections=("$d_faux" "$d_trompe" "$d_passa" "$d_recomm")
+
+# ---- Start: welcome tune, then the pupils' prompt at the reveal ----
+lancer "$build/data"
+rafale 0 0.6 10
+[ "$debut" != -1 ] || echec "aucun air d'accueil"
+proche "$duree" "$d_manege" || echec "air d'accueil de $duree s au lieu de $d_manege s ($morceaux)"
+accueil=$debut
+rafale "$suite" 0.6 6
+[ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
+# At 6 s by the clock; the disk driver's pace may lag behind it on a busy machine.
+entre "$debut - $accueil" 4.0 9.0 || echec "écran des élèves à ${debut} s au lieu de 6 s"
+proche "$duree" "$d_eleve" || echec "« eleve » de $duree s au lieu de $d_eleve s"
+ecran
+zone coin_son 0 0 84 66
+echo "accueil ${accueil}s, élèves à ${debut}s"
+
+# ---- The parrot, and the click sounds ----
+clic_et_ecoute 750 500
+sans_clic=$duree
+proche "$duree" "$d_eleve" || echec "perroquet : $duree s au lieu de « eleve »"
+# Two quick clicks: the second, made while the prompt plays, is not an answer to
+# anything the child has heard; the prompt is said once, never twice at once.
+avant=$(taille_son)
+xdotool mousemove $((fx + 750)) $((fy + 500)) click 1 sleep 0.3 click 1 mousemove 2 2
+rafale "$avant"
+proche "$duree" "$d_eleve" || echec "deux clics sur le perroquet : $duree s au lieu d'une fois « eleve » ($morceaux)"
+coin_son() {
+  ecran
+  zone c 0 0 84 66
+  pareil c coin_son 100
+}
+pas_coin_son() { ! coin_son; }
+avant=$(taille_son)
+clic 42 33
+jusqua pas_coin_son || echec "le bouton des sons de clic ne change pas d'image"
+rafale "$avant" 0.3 0.5
+[ "$debut" = -1 ] || echec "le bouton des sons de clic fait du bruit"
+clic_et_ecoute 750 500
+avec_clic=$duree
+entre "$avec_clic - $sans_clic" 0.05 0.5 ||
+  echec "sons de clic actifs : perroquet $avec_clic s contre $sans_clic s sans clic ($morceaux)"
+clic 42 33
+jusqua coin_son || echec "le bouton des sons de clic ne revient pas"
+
+# ---- The letters: a pupil's prompt, then the exercise's first prompt ----
+clic_et_ecoute 189 500
+proche "$duree" "$d_choiexe" || echec "clic sur une élève : $duree s au lieu de « choiexe » ($d_choiexe s)"
+clic_et_ecoute 64 160
+entre "$duree" "$d_clique - 0.3" "$d_clique + 2.1" ||
+  echec "début d'exercice : $duree s au lieu de « clique » et la lettre"
+
+# ---- Answers until both a correction and a praise have been heard ----
+# The mark of the item tells a right answer from a wrong one; the first try of
+# each item is a different slot, so that a wrong one comes soon.
+centres=(172 396 620)
+correction="" louange=""
+for item in $(seq 9); do
+  ecran
+  fond=$(pixel 779 $((186 - 12 * (item - 1))))
+  for essai in 0 1 2; do
+    clic_et_ecoute "${centres[$(((item + essai) % 3))]}" 218
+    ecran
+    if [ "$(pixel 779 $((186 - 12 * (item - 1))))" != "$fond" ]; then
+      entre "$duree" "$d_super + $d_clique - 0.45" \
+        "$d_genial + $d_clique + 2.2" ||
+        echec "item $item : bonne réponse suivie de $duree s, pas d'une louange puis de la question ($morceaux)"
+      louange=1
+      break
+    fi
+    un_de "$duree" "${corrections[@]}" ||
+      echec "item $item : mauvaise réponse suivie de $duree s, pas d'une correction ($morceaux)"
+    correction=1
+  done
+  [ -n "$louange" ] && [ -n "$correction" ] && break
+done
+[ -n "$louange" ] && [ -n "$correction" ] || echec "pas de louange et de correction en neuf items"
+vivant || echec "le programme s'est arrêté"
+arreter
+
+# ---- The whole capture: never clipped ----
+bilan_son
+[ "$satures" = 0 ] || echec "$satures échantillons saturés : des sons se sont additionnés"
+echo "son : ${sonore} s de son sur ${duree} s, crête $crete"
+echo "son en temps réel : réussi"
