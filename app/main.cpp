@@ -86,6 +86,8 @@ int main(int argc, char** argv)
     };
     const QScreen* ecran = QGuiApplication::primaryScreen();
     if (cadreNecessaire(plein, ecran ? ecran->devicePixelRatio() : 1)) principale.cadreAuBesoin()->setPleinEcran(plein);
+    else if (ecran)
+        principale.move(ecran->geometry().center() - principale.rect().center());  // centred, as the frame is
     fenetreHote(&principale)->show();
 
     // The rest once the first frame is on the screen: the other controls, the

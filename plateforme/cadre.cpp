@@ -58,7 +58,7 @@ std::unique_ptr<Cadre> encadrer(QWidget* planche, std::function<QPixmap()> mur)
     const bool visible = planche->isVisible();
     const QWindow* natif = planche->windowHandle();
     const bool dessus = natif && (natif->flags() & Qt::WindowStaysOnTopHint);
-    planche->hide();  // its own window goes; the frame's takes its place
+    if (visible) planche->hide();  // its own window goes; the frame's takes its place
     auto cadre = std::make_unique<Cadre>(planche, std::move(mur));
     if (dessus) cadre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (visible) {
