@@ -77,10 +77,12 @@ int main(int argc, char** argv)
     // The frame only where the board is scaled: full screen, or a screen of other
     // than one pixel per point. Made later if the menu asks for full screen.
     std::unique_ptr<Cadre> cadre;
-    principale.cadreAuBesoin = [&principale, &cadre]() -> Cadre* {
+    std::unique_ptr<TApp> App;  // after the frame: it may belong to it
+    principale.cadreAuBesoin = [&principale, &cadre, &App]() -> Cadre* {
         if (!cadre) {
             cadre = encadrer(&principale, [&principale] { return principale.imgfond->image(); });
             QObject::connect(cadre.get(), &Cadre::echelleChangee, &principale, &Tprincipale::echelleChangee);
+            if (App) App->setParent(cadre.get(), App->windowFlags());  // centred on the frame
         }
         return cadre.get();
     };
@@ -93,7 +95,6 @@ int main(int argc, char** argv)
     // The rest once the first frame is on the screen: the other controls, the
     // fonts, the pictures, the splash, the about window, the notebook.
     std::unique_ptr<Tpresent> present;
-    std::unique_ptr<TApp> App;
     std::unique_ptr<Carnet> carnet;
     apresPremiereImage(fenetreHote(&principale), [&] {
         principale.completer();
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
         // Its tick counts from the start, as if made right after the main window.
         present->Timer1->demarrerDepuis(int(depuisCreation.elapsed()));
         // A real window, never drawn inside the scaled board.
-        App = std::make_unique<TApp>(&principale);
+        App = std::make_unique<TApp>(fenetreHote(&principale));
         App->setWindowFlag(Qt::BypassGraphicsProxyWidget);
         principale.present = present.get();
         principale.App = App.get();
