@@ -3,9 +3,11 @@
 // brings that one to the front. Then the content folder is found (or a message
 // says where it was looked for), the entry measures the screen; too small, only
 // the warning window shows. Otherwise the main window, the splash and the about
-// window are created, in that order, and the loop runs. The board is shown through
-// its frame (plateforme/cadre.h), in a window or, with `--plein-ecran` or the
-// choice kept from the menu, on the whole screen.
+// window are created, in that order, and the loop runs: the main window with its
+// background first, shown at once, and the rest once its first frame is on the
+// screen, before the first idle pass. The board is a window as it is, or, with
+// `--plein-ecran`, the choice kept from the menu or a screen of more pixels per
+// point, shown through its frame (plateforme/cadre.h).
 #include "app/contenu.h"
 #include "app/demarrage.h"
 #include "app/instance.h"
@@ -23,10 +25,12 @@
 #include "sound/lecteursdl.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -63,43 +67,72 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     LecteurSdl lecteur;
     HasardVrai hasard;
-    Tprincipale principale(lecteur, hasard);
+    QElapsedTimer depuisCreation;
+    depuisCreation.start();
+    // First the window with its background only, on the screen as soon as can be.
+    Tprincipale principale(lecteur, hasard, Tprincipale::EnDeuxTemps{});
     QObject::connect(&principale, &Tprincipale::fermee, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    Cadre cadre(&principale, [&principale] { return principale.imgfond->image(); });
-    QObject::connect(&cadre, &Cadre::echelleChangee, &principale, &Tprincipale::echelleChangee);
-    Tpresent present;
-    // The about window belongs to the frame: a real window, not drawn in the board.
-    TApp App(&cadre);
-    principale.present = &present;
-    principale.App = &App;
-    Carnet carnet(QString(), Carnet::Verification::differee);
-    principale.brancherCarnet(&carnet);
     Reglages reglages;
-    cadre.setPleinEcran(QCoreApplication::arguments().contains(QStringLiteral("--plein-ecran")) ||
-                        reglages.pleinEcran());
-    principale.PleinEcran1->setChecked(cadre.pleinEcran());
-    instance.surDemande([&cadre] {
-        cadre.show();
-        cadre.raise();
-        cadre.activateWindow();
+    const bool plein = QCoreApplication::arguments().contains(QStringLiteral("--plein-ecran")) || reglages.pleinEcran();
+    // The frame only where the board is scaled: full screen, or a screen of other
+    // than one pixel per point. Made later if the menu asks for full screen.
+    std::unique_ptr<Cadre> cadre;
+    std::unique_ptr<TApp> App;  // after the frame: it may belong to it
+    principale.cadreAuBesoin = [&principale, &cadre, &App]() -> Cadre* {
+        if (!cadre) {
+            cadre = encadrer(&principale, [&principale] { return principale.imgfond->image(); });
+            QObject::connect(cadre.get(), &Cadre::echelleChangee, &principale, &Tprincipale::echelleChangee);
+            if (App) App->setParent(cadre.get(), App->windowFlags());  // centred on the frame
+        }
+        return cadre.get();
+    };
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    if (cadreNecessaire(plein, ecran ? ecran->devicePixelRatio() : 1)) principale.cadreAuBesoin()->setPleinEcran(plein);
+    else if (ecran)
+        principale.move(ecran->geometry().center() - principale.rect().center());  // centred, as the frame is
+    fenetreHote(&principale)->show();
+
+    // The rest once the first frame is on the screen: the other controls, the
+    // fonts, the pictures, the splash, the about window, the notebook.
+    std::unique_ptr<Tpresent> present;
+    std::unique_ptr<Carnet> carnet;
+    apresPremiereImage(fenetreHote(&principale), [&] {
+        principale.completer();
+        present = std::make_unique<Tpresent>();
+        // Its tick counts from the start, as if made right after the main window.
+        present->Timer1->demarrerDepuis(int(depuisCreation.elapsed()));
+        // A real window, never drawn inside the scaled board.
+        App = std::make_unique<TApp>(fenetreHote(&principale));
+        App->setWindowFlag(Qt::BypassGraphicsProxyWidget);
+        principale.present = present.get();
+        principale.App = App.get();
+        carnet = std::make_unique<Carnet>(QString(), Carnet::Verification::differee);
+        principale.brancherCarnet(carnet.get());
+        principale.PleinEcran1->setChecked(cadre && cadre->pleinEcran());
+        instance.surDemande([&principale] {
+            QWidget* f = fenetreHote(&principale);
+            f->show();
+            f->raise();
+            f->activateWindow();
+        });
+        // Said once, when the first sound finds no output: its tick waits for the end
+        // of the handler that plays that sound, so that the box never opens inside it.
+        auto avertir = std::make_shared<KimTimer*>(nullptr);
+        *avertir = new KimTimer(&principale, 200, [&principale, avertir] {
+            (*avertir)->setEnabled(false);
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Kimbalo"),
+                            QStringLiteral("Aucune sortie son n'a pu être ouverte : la voix de Kimbalo ne pourra pas "
+                                           "être entendue.\n\nVérifiez que les haut-parleurs ou le casque sont "
+                                           "branchés et allumés, et les réglages du son de l'ordinateur, puis "
+                                           "relancez Kimbalo."),
+                            QMessageBox::Ok, fenetreHote(&principale));
+            box.exec();
+        });
+        lecteur.surSilence = [t = *avertir](const QString&) { t->setEnabled(true); };
+        if (!reglages.misDeCote().isEmpty())
+            rapporter(QStringLiteral("Le fichier de réglages « %1 » était illisible : il a été mis de côté sous "
+                                     "« %2 », et les réglages reprennent leurs valeurs de départ.")
+                          .arg(reglages.fichier(), reglages.misDeCote()));
     });
-    // Said once, when the first sound finds no output: its tick waits for the end
-    // of the handler that plays that sound, so that the box never opens inside it.
-    KimTimer* avertir = nullptr;
-    avertir = new KimTimer(&principale, 200, [&cadre, &avertir] {
-        avertir->setEnabled(false);
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Kimbalo"),
-                        QStringLiteral("Aucune sortie son n'a pu être ouverte : la voix de Kimbalo ne pourra pas être "
-                                       "entendue.\n\nVérifiez que les haut-parleurs ou le casque sont branchés et "
-                                       "allumés, et les réglages du son de l'ordinateur, puis relancez Kimbalo."),
-                        QMessageBox::Ok, &cadre);
-        box.exec();
-    });
-    lecteur.surSilence = [avertir](const QString&) { avertir->setEnabled(true); };
-    cadre.show();
-    if (!reglages.misDeCote().isEmpty())
-        rapporter(QStringLiteral("Le fichier de réglages « %1 » était illisible : il a été mis de côté sous « %2 », "
-                                 "et les réglages reprennent leurs valeurs de départ.")
-                      .arg(reglages.fichier(), reglages.misDeCote()));
     return app.exec();
 }

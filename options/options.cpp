@@ -113,6 +113,7 @@ void Tprincipale::echelleChangee(double pixelsParPoint)
 void Tprincipale::PleinEcran1Click()
 {
     Cadre* cadre = Cadre::de(this);
+    if (!cadre && cadreAuBesoin) cadre = cadreAuBesoin();  // a window shown as is gets its frame now
     const bool oui = cadre && !cadre->pleinEcran();
     if (cadre) {
         cadre->setPleinEcran(oui);

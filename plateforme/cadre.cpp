@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -50,6 +51,21 @@ Cadre::~Cadre()
 {
     // The board belongs to its owner, not to the scene.
     if (m_proxy) m_proxy->setWidget(nullptr);
+}
+
+std::unique_ptr<Cadre> encadrer(QWidget* planche, std::function<QPixmap()> mur)
+{
+    const bool visible = planche->isVisible();
+    const QWindow* natif = planche->windowHandle();
+    const bool dessus = natif && (natif->flags() & Qt::WindowStaysOnTopHint);
+    if (visible) planche->hide();  // its own window goes; the frame's takes its place
+    auto cadre = std::make_unique<Cadre>(planche, std::move(mur));
+    if (dessus) cadre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (visible) {
+        planche->show();
+        cadre->show();
+    }
+    return cadre;
 }
 
 Cadre* Cadre::de(const QWidget* w)

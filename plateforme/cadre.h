@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QGraphicsProxyWidget>
 #include <functional>
+#include <memory>
 
 class Cadre : public QGraphicsView
 {
@@ -58,6 +59,10 @@ private:
     double m_pixelsParPoint = 0;
     bool m_plein = false;
 };
+
+// Puts a board that has no frame yet into a new one, which takes the board's
+// place on the screen: shown if the board was, above other windows if it was.
+std::unique_ptr<Cadre> encadrer(QWidget* planche, std::function<QPixmap()> mur);
 
 // Device pixels per board pixel where `w` is shown now (1 for a window shown as is
 // on an unscaled screen).

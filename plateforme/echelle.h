@@ -25,6 +25,10 @@ struct Echelle
 // offset rounded toward zero). An empty area or board gives factor 1 at 0, 0.
 Echelle echellePour(QSize zone, QSize planche);
 
+// Whether the board needs its scaling frame: in full screen, or where the screen
+// has other than one device pixel per point. Otherwise it is a window as it is.
+inline bool cadreNecessaire(bool pleinEcran, double pixelsParPoint) { return pleinEcran || pixelsParPoint != 1; }
+
 // The resolutions a picture may be drawn at, besides its own (1).
 inline const QList<int> k_resolutions = {1, 2, 3};
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -18,7 +19,7 @@ QList<QPointer<KimTimer>>& enAttente()
 }
 
 KimTimer::KimTimer(QObject* parent, int intervalleMs, std::function<void()> tic)
-    : QObject(parent), m_tic(std::move(tic))
+    : QObject(parent), m_intervalle(intervalleMs), m_tic(std::move(tic))
 {
     m_timer.setInterval(intervalleMs);
     m_timer.setTimerType(Qt::CoarseTimer);
@@ -28,15 +29,18 @@ KimTimer::KimTimer(QObject* parent, int intervalleMs, std::function<void()> tic)
 void KimTimer::setEnabled(bool actif)
 {
     if (actif) {
-        if (!m_timer.isActive()) m_timer.start();
+        if (!m_timer.isActive()) m_timer.start(m_intervalle);
     } else {
         m_timer.stop();
         m_enAttente = false;
     }
 }
 
+void KimTimer::demarrerDepuis(int ecouleMs) { m_timer.start(std::max(0, m_intervalle - ecouleMs)); }
+
 void KimTimer::echeance()
 {
+    if (m_timer.interval() != m_intervalle) m_timer.setInterval(m_intervalle);  // the later ticks at the full interval
     if (HandlerEnCours::actif()) {
         // At most one tick waits, as a timer message is never queued twice.
         if (!m_enAttente) {

@@ -15,8 +15,11 @@ class KimTimer : public QObject
 public:
     KimTimer(QObject* parent, int intervalleMs, std::function<void()> tic);
     void setEnabled(bool actif);
+    // Enabled as if since `ecouleMs` ago: the first tick comes that much sooner
+    // (a window made after the first frame, whose timer counts from the start).
+    void demarrerDepuis(int ecouleMs);
     bool enabled() const { return m_timer.isActive() || m_enAttente; }
-    int interval() const { return m_timer.interval(); }
+    int interval() const { return m_intervalle; }
 
 private:
     friend class HandlerEnCours;
@@ -25,6 +28,7 @@ private:
     static void relacher();
 
     QTimer m_timer;
+    int m_intervalle;
     std::function<void()> m_tic;
     bool m_enAttente = false;
 };

@@ -4,12 +4,15 @@
 #include "cadre.h"
 
 #include <QAbstractEventDispatcher>
+#include <QEvent>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
+#include <utility>
 
 QSize tailleEcran()
 {
@@ -75,4 +78,39 @@ void auPremierRepos(QObject* contexte, std::function<void()> f)
                                  QObject::disconnect(*fait);
                                  QTimer::singleShot(0, contexte, *appel);
                              });
+}
+
+namespace {
+// Watches a native window for its first expose.
+class Guetteur : public QObject
+{
+public:
+    Guetteur(QWindow* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
+            // Posted: the expose is painted first, by the window's own handling.
+            QTimer::singleShot(0, o, m_f);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+}
+
+void apresPremiereImage(QWidget* fenetre, std::function<void()> f)
+{
+    auto appel = std::make_shared<std::function<void()>>(std::move(f));
+    auto une_fois = [appel] {
+        if (!*appel) return;
+        const auto g = std::exchange(*appel, {});
+        g();
+    };
+    if (QWindow* w = fenetre->windowHandle()) new Guetteur(w, une_fois);
+    QTimer::singleShot(250, fenetre, une_fois);
 }

@@ -26,3 +26,8 @@ void Update(QWidget* fenetre);
 // Calls f once, the first time the event loop has nothing left to do, unless
 // `contexte` (the window that f works on) has been destroyed by then.
 void auPremierRepos(QObject* contexte, std::function<void()> f);
+
+// Calls f once, right after the first frame of the shown window `fenetre` is on
+// the screen (its first expose has been painted), or after a quarter of a second
+// if the screen does not show it by then; not if `fenetre` is destroyed first.
+void apresPremiereImage(QWidget* fenetre, std::function<void()> f);

@@ -25,7 +25,7 @@ KimImage* image(QWidget* w, int x, int y, int larg, int haut, const char* bulle 
 }
 }
 
-void Tprincipale::construire()
+void Tprincipale::construireFond()
 {
     setWindowTitle(QStringLiteral("Kimbalo"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -36,13 +36,19 @@ void Tprincipale::construire()
     setAutoFillBackground(true);
     setFont(police("MS Sans Serif", 11));
     setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
+    imgfond = image(this, 176, 64, 113, 81);
+    imgfond->show();
+    Timer1 = new KimTimer(this, 6000, [this] { Timer1Timer(); });
+    Timer1->setEnabled(true);  // counts from the window's creation
+}
 
+void Tprincipale::construire()
+{
     const QFont fLabel1 = police("Comic Sans MS", 27, true);
     const QFont fExe = police("Comic Sans MS", 21, true);
     const QFont fChoix = police("Times New Roman", 21);
     const QFont fLabel2 = police("Comic Sans MS", 32, true);
 
-    imgfond = image(this, 176, 64, 113, 81);
     Label1 = new KimLabel(this, {280, 64}, k_legendeEleves, fLabel1, k_marine);
     drap = image(this, 0, 431, 112, 142, "Fin", true);
     perrot = image(this, 708, 431, 84, 142, "Répète la question", true);
@@ -85,7 +91,6 @@ void Tprincipale::construire()
     imgbruit = image(this, 0, 0, 84, 66, "Bruitage (marche/arrêt)", true);
     imglet = image(this, 708, 0, 84, 66, "Choix de la police");
     Lettre = image(this, 10, 248, 105, 105, nullptr, false, true);
-    imgfond->show();
 
     // Pictures stored with the layout.
     const char* eleves[6] = {"elev0", "elev1", "elev2", "elev3", "elev4", "elev5"};
@@ -99,8 +104,6 @@ void Tprincipale::construire()
     vert->chargerRessource(QStringLiteral(":/art/vert.bmp"));
     jaune->chargerRessource(QStringLiteral(":/art/jaune.bmp"));
     rouge->chargerRessource(QStringLiteral(":/art/rouge.bmp"));
-
-    Timer1 = new KimTimer(this, 6000, [this] { Timer1Timer(); });
 
     PopupMenu1 = new QMenu(this);
     // A real popup at the screen's own size, not drawn inside the scaled board.
@@ -161,4 +164,7 @@ void Tprincipale::relier()
     menu(Apropos1, &Tprincipale::Apropos1Click);
 }
 
-void Tprincipale::contextMenuEvent(QContextMenuEvent* e) { PopupMenu1->popup(e->globalPos()); }
+void Tprincipale::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (PopupMenu1) PopupMenu1->popup(e->globalPos());
+}

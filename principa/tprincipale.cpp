@@ -5,6 +5,7 @@
 
 #include "apropo/tapp.h"
 #include "options/curseuranime.h"
+#include "plateforme/erreur.h"
 #include "plateforme/garde.h"
 #include "plateforme/plateforme.h"
 #include "presen/tpresent.h"
@@ -12,9 +13,26 @@
 Tprincipale::Tprincipale(Lecteur& lecteur, Hasard& hasard, QWidget* parent)
     : QWidget(parent), m_lecteur(lecteur), m_hasard(hasard)
 {
+    construireFond();
+    completer();
+}
+
+Tprincipale::Tprincipale(Lecteur& lecteur, Hasard& hasard, EnDeuxTemps)
+    : QWidget(nullptr), m_lecteur(lecteur), m_hasard(hasard)
+{
+    construireFond();
+    // The first frame shows the background; a missing one is told by formcreate.
+    try {
+        imgfond->charger(fondPourProfondeur(profondeurCouleurs()));
+    } catch (const KimErreur&) {}
+}
+
+void Tprincipale::completer()
+{
+    if (m_complete) return;
+    m_complete = true;
     construire();
     relier();
-    Timer1->setEnabled(true);  // counts from the window's creation
     garde([this] { formcreate(); });
 }
 
@@ -31,7 +49,8 @@ void Tprincipale::formcreate()
     ancien = 100;
     numexe = 1;
     posimo();
-    imgfond->charger(fondPourProfondeur(profondeurCouleurs()));
+    const QByteArray fond = fondPourProfondeur(profondeurCouleurs());
+    if (imgfond->source() != QLatin1String(fond)) imgfond->charger(fond);  // not again when the first frame has it
     imgfond->move(0, 0);
     imgfond->resize(792, 573);
     centrer(Label1);

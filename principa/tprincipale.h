@@ -31,6 +31,7 @@
 #include <QSet>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class Lecteur;
@@ -38,6 +39,7 @@ class Hasard;
 class Tpresent;
 class TApp;
 class CurseurAnime;
+class Cadre;
 class QLabel;
 
 class Tprincipale : public QWidget
@@ -46,6 +48,17 @@ class Tprincipale : public QWidget
 public:
     // The player and the random source are the window's; tests pass their own.
     Tprincipale(Lecteur& lecteur, Hasard& hasard, QWidget* parent = nullptr);
+    // Built in two steps (the program's start): the window with its background
+    // and its reveal timer only, so that its first frame needs no font and no
+    // other picture; completer() adds the rest and runs formcreate, once the
+    // window is on the screen and before the first idle pass.
+    struct EnDeuxTemps
+    {};
+    Tprincipale(Lecteur& lecteur, Hasard& hasard, EnDeuxTemps);
+    void completer();
+    // Puts the board into a frame when a window shown as is must go full screen
+    // (set by the program; without it the board stays as it is shown).
+    std::function<Cadre*()> cadreAuBesoin;
     ~Tprincipale() override;
 
     // The side windows, created after the main window (the program-wide references).
@@ -100,7 +113,7 @@ public:
     KimImage* imglet;
     KimImage* Lettre;
     KimTimer* Timer1;
-    QMenu* PopupMenu1;
+    QMenu* PopupMenu1 = nullptr;  // null until the window is complete
     QAction* Avecsonslorsdesclicks1;
     QAction* Affichageencrituremanuelle1;
     QAction* Aveclettresdansantes1;
@@ -215,8 +228,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void construire();  // the stored layout (disposition.cpp)
-    void relier();      // binds the handlers by name
+    void construireFond();  // the window itself, its background and its timer
+    void construire();      // the rest of the stored layout (disposition.cpp)
+    void relier();          // binds the handlers by name
     void choisireleve(quint16 k);
     void choisirexercice(quint16 n);
     void cliquemot(quint16 k);
@@ -234,6 +248,7 @@ private:
     std::array<QLabel*, 10> m_etoiles{};
     bool m_carnetEnPanne = false;  // a failed write was reported once
     bool m_carnetVerifie = false;  // checked, and the adult told, at the reveal
+    bool m_complete = false;       // completer() has run
 };
 
 // Which background suits a display of that many bits per pixel.

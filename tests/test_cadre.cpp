@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QWindow>
 
 namespace {
 // A picture file of one colour.
@@ -212,6 +213,55 @@ private slots:
         w.PleinEcran1->trigger();
         QVERIFY(!w.PleinEcran1->isChecked());
         QVERIFY(!w.isFullScreen());
+    }
+
+    // The board shown as a window of its own gets its frame from the menu: full
+    // screen above the other windows as it was, a click lands on the pupil drawn
+    // under it, and the menu brings the window back, through that frame.
+    void pleinEcranDepuisFenetre()
+    {
+        Banc b;
+        Tprincipale& w = b.eleves();
+        QVERIFY(w.isVisible() && w.isWindow());
+        QVERIFY(!Cadre::de(&w));
+        QCOMPARE(fenetreHote(&w), &w);
+        std::unique_ptr<Cadre> cadre;
+        int faits = 0;
+        w.cadreAuBesoin = [&]() -> Cadre* {
+            if (!cadre) {
+                ++faits;
+                cadre = encadrer(&w, [&w] { return w.imgfond->image(); });
+            }
+            return cadre.get();
+        };
+        w.PleinEcran1->trigger();
+        QVERIFY(b.erreurs.isEmpty());
+        QVERIFY(cadre);
+        QCOMPARE(Cadre::de(&w), cadre.get());
+        QCOMPARE(fenetreHote(&w), cadre.get());
+        QVERIFY(cadre->isVisible() && cadre->pleinEcran());
+        QVERIFY(cadre->windowState() & Qt::WindowFullScreen);
+        QVERIFY(cadre->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!w.windowHandle() || !w.windowHandle()->isVisible());  // one window on the screen, the frame
+        QVERIFY(w.PleinEcran1->isChecked());
+        QVERIFY(Reglages().pleinEcran());
+
+        QVERIFY(QTest::qWaitFor([&] { return cadre->viewport()->size() == cadre->size(); }));
+        const QPoint p = cadre->echelle().versEcran(QPointF(453, 500)).toPoint();
+        QTest::mouseClick(cadre->viewport(), Qt::LeftButton, {}, p);
+        QVERIFY(b.erreurs.isEmpty());
+        QCOMPARE(int(w.typeexe), 3);
+        QCOMPARE(b.lecteur.dernier(), QByteArray("sons\\choiexe.mp3"));
+
+        w.PleinEcran1->trigger();
+        QVERIFY(!cadre->pleinEcran());
+        QTRY_COMPARE(cadre->size(), QSize(792, 573));
+        QVERIFY(!w.PleinEcran1->isChecked());
+        QVERIFY(!Reglages().pleinEcran());
+        w.PleinEcran1->trigger();
+        QVERIFY(cadre->pleinEcran());
+        QCOMPARE(faits, 1);
+        cadre.reset();  // before the board
     }
 
     // A settings file that cannot be read is moved aside, not overwritten.

@@ -66,6 +66,26 @@ private slots:
         QVERIFY(qAbs(retour.x() - planche.x()) < 1e-9 && qAbs(retour.y() - planche.y()) < 1e-9);
     }
 
+    // The frame only where the board is scaled.
+    void cadre_data()
+    {
+        QTest::addColumn<bool>("plein");
+        QTest::addColumn<double>("pixelsParPoint");
+        QTest::addColumn<bool>("cadre");
+        QTest::newRow("fenêtre") << false << 1.0 << false;
+        QTest::newRow("plein écran") << true << 1.0 << true;
+        QTest::newRow("bureau x2") << false << 2.0 << true;
+        QTest::newRow("bureau x1,25") << false << 1.25 << true;
+        QTest::newRow("plein écran, bureau x2") << true << 2.0 << true;
+    }
+    void cadre()
+    {
+        QFETCH(bool, plein);
+        QFETCH(double, pixelsParPoint);
+        QFETCH(bool, cadre);
+        QCOMPARE(cadreNecessaire(plein, pixelsParPoint), cadre);
+    }
+
     void nom_data()
     {
         QTest::addColumn<QString>("chemin");
