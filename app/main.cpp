@@ -38,6 +38,11 @@ int main(int argc, char** argv)
     InstanceUnique instance;
     if (!instance.prendre()) return 0;
 
+    // The window's pixels reach the X server through its socket, not shared
+    // memory: through shared memory each repaint of a place repainted before
+    // first waits for a round trip to the server, waking two threads at every
+    // frame of a dancing letter. A user's own choice stays.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     installerPolices();
 

@@ -9,7 +9,8 @@
 #  - memory: peak resident size (VmHWM) one second after the window is mapped;
 #  - idle: CPU time and wake-ups of every thread over 10 s (bench/fils.py), on the
 #    pupil screen with the pointer resting inside the window, then outside it, then
-#    with the dancing letters switched off; the floor, pointer inside.
+#    with the dancing letters switched off; in a window, then in full screen
+#    (--plein-ecran); the floor, pointer inside.
 # Sound through SDL_AUDIODRIVER (dummy by default) for both programs.
 # Usage: bench/plancher.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
@@ -86,19 +87,27 @@ sleep 2
 xdotool mousemove 512 384
 repos "plancher, pointeur dans la fenêtre"
 arreter
-lancer "${kimbalo[@]}"
-sleep 12  # welcome tune, the pupils at 6 s and their prompt, the sound device closed after 1 s
-eval "$(xdotool search --onlyvisible --name '^Kimbalo$' getwindowgeometry --shell 2>/dev/null | grep -E '^(X|Y)=')"
-xdotool mousemove $((X + 400)) $((Y + 300))
-repos "Kimbalo, écran des élèves, lettre dansante affichée, pointeur dans la fenêtre"
-xdotool mousemove 2 2
-repos "Kimbalo, pointeur hors de la fenêtre"
-# The popup menu's third item (accelerator d) hides the dancing letter.
-xdotool mousemove $((X + 400)) $((Y + 300)) click 3
-sleep 0.5
-xdotool key d
-sleep 0.5
-repos "Kimbalo, lettres dansantes désactivées, pointeur dans la fenêtre"
-xdotool mousemove 2 2
-repos "Kimbalo, lettres dansantes désactivées, pointeur hors de la fenêtre"
-arreter
+# The pupil screen in a window, then in full screen (the board scaled to the
+# 1024x768 screen: the frame then certainly scales it).
+repos_kimbalo() {
+  local ou=$1
+  shift
+  lancer "${kimbalo[@]}" "$@"
+  sleep 12  # welcome tune, the pupils at 6 s and their prompt, the sound device closed after 1 s
+  eval "$(xdotool search --onlyvisible --name '^Kimbalo$' getwindowgeometry --shell 2>/dev/null | grep -E '^(X|Y)=')"
+  xdotool mousemove $((X + 400)) $((Y + 300))
+  repos "Kimbalo $ou, écran des élèves, lettre dansante affichée, pointeur dans la fenêtre"
+  xdotool mousemove 2 2
+  repos "Kimbalo $ou, pointeur hors de la fenêtre"
+  # The popup menu's third item (accelerator d) hides the dancing letter.
+  xdotool mousemove $((X + 400)) $((Y + 300)) click 3
+  sleep 0.5
+  xdotool key d
+  sleep 0.5
+  repos "Kimbalo $ou, lettres dansantes désactivées, pointeur dans la fenêtre"
+  xdotool mousemove 2 2
+  repos "Kimbalo $ou, lettres dansantes désactivées, pointeur hors de la fenêtre"
+  arreter
+}
+repos_kimbalo "en fenêtre"
+repos_kimbalo "en plein écran" --plein-ecran

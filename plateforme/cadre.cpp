@@ -2,6 +2,8 @@
 #include "cadre.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
@@ -21,6 +23,21 @@ protected:
     {
         QGraphicsProxyWidget::mousePressEvent(e);
         e->accept();
+    }
+    // The proxy passes a context menu on only while it has the focus, which a
+    // window not yet active has not given it: the right click that opens the
+    // board's menu reaches the control under it, as in a window.
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* e) override
+    {
+        QWidget* planche = widget();
+        if (!planche || !planche->isVisible()) return;
+        const QPoint point = e->pos().toPoint();
+        QWidget* cible = planche->childAt(point);
+        if (!cible) cible = planche;
+        QContextMenuEvent menu(QContextMenuEvent::Reason(e->reason()), cible->mapFrom(planche, point), e->screenPos(),
+                               e->modifiers());
+        QCoreApplication::sendEvent(cible, &menu);
+        e->setAccepted(menu.isAccepted());
     }
 };
 }

@@ -161,19 +161,56 @@ QPixmap KimImage::image() const
     return pm;
 }
 
+// The raster engine blits a picture drawn at its own size in device pixels on the
+// calling thread; a smooth scale at each paint is spread over the toolkit's
+// thread pool instead, waking its threads at every frame of an animation. So the
+// picture is drawn unscaled: as it is where the control is shown at its
+// drawing's scale, else from a copy made once at the size it covers on the
+// device, placed on whole device pixels.
 void KimImage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QTransform t = p.deviceTransform();
     adapter(std::hypot(t.m11(), t.m12()));
-    // A drawing finer or coarser than the screen is scaled smoothly to the control's size.
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF controle(QPointF(0, 0), QSizeF(tailleAffichee()));
+    if (t.type() > QTransform::TxScale) {  // turned or sheared: never on the board, drawn smoothly
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_film) p.drawImage(controle, m_film->trames[size_t(m_trame)]);
+        else p.drawPixmap(controle, m_image, QRectF(m_image.rect()));
+        return;
+    }
+    const QRectF d = t.mapRect(controle);
+    const QPoint coin(qRound(d.left()), qRound(d.top()));
+    const QSize taille(qRound(d.right()) - coin.x(), qRound(d.bottom()) - coin.y());
+    if (taille.isEmpty()) return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setWorldTransform(QTransform::fromTranslate(coin.x(), coin.y()) * t.inverted() * p.worldTransform());
+    const QRectF cible(QPointF(0, 0), QSizeF(taille));
     if (m_film) {
         const QImage& trame = m_film->trames[size_t(m_trame)];
-        p.drawImage(QRectF(QPointF(0, 0), QSizeF(trame.size()) / m_resolution), trame, QRectF(trame.rect()));
+        if (trame.size() == taille) p.drawImage(cible, trame, QRectF(trame.rect()));
+        else p.drawImage(cible, ajustee(size_t(m_trame), taille));
+    } else if (m_image.size() == taille) {
+        p.drawPixmap(cible, m_image, QRectF(m_image.rect()));
     } else {
-        p.drawPixmap(QRectF(QPointF(0, 0), QSizeF(m_image.size()) / m_resolution), m_image, QRectF(m_image.rect()));
+        p.drawImage(cible, ajustee(0, taille));
     }
+}
+
+const QImage& KimImage::ajustee(size_t trame, QSize taille)
+{
+    Ajustees& a = m_ajustees;
+    if (a.film != m_film.get() || a.image != m_image.cacheKey() || a.taille != taille) {
+        a = Ajustees{m_film.get(), m_image.cacheKey(), taille, {}};
+        a.images.resize(m_film ? m_film->trames.size() : 1);
+    }
+    QImage& copie = a.images[trame];
+    if (copie.isNull()) {
+        copie = (m_film ? m_film->trames[trame] : m_image.toImage())
+                    .scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        copie.setDevicePixelRatio(1);
+    }
+    return copie;
 }
 
 void KimImage::mouseReleaseEvent(QMouseEvent* e)

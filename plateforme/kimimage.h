@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class KimImage : public QWidget
 {
@@ -51,6 +52,8 @@ private:
     QSize tailleAffichee() const;  // the picture's size in control pixels
 
     void demarrer();
+    // The picture (frame `trame` of an animation) scaled once to `taille` device pixels.
+    const QImage& ajustee(size_t trame, QSize taille);
 
     bool m_autoTaille;
     QPixmap m_image;
@@ -63,4 +66,12 @@ private:
     QString m_hote;           // the picture's own file, as the system names it
     int m_resolution = 1;     // pixels of the loaded drawing per control pixel
     double m_echelleVue = 1;  // the scale the drawing was chosen for
+    struct Ajustees
+    {
+        const Film* film = nullptr;  // what they were made from
+        qint64 image = 0;
+        QSize taille;
+        std::vector<QImage> images;  // one per frame, made when first drawn
+    };
+    Ajustees m_ajustees;
 };

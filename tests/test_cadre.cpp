@@ -10,6 +10,8 @@
 #include "plateforme/reglages.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QPainter>
@@ -107,6 +109,30 @@ private slots:
             QVERIFY(m.banc.lecteur.joues.isEmpty());
         }
         QCOMPARE(w.bruitage, bruitage);
+    }
+
+    // A right click on the board opens its menu, on a control or on the wall,
+    // also while the frame has not given the board the focus yet.
+    void menu_data()
+    {
+        QTest::addColumn<QSize>("taille");
+        QTest::addColumn<QPointF>("point");  // in board pixels
+        QTest::newRow("fenêtre, élève 1") << QSize(792, 573) << QPointF(277, 500);
+        QTest::newRow("fenêtre, mur") << QSize(792, 573) << QPointF(700, 300);
+        QTest::newRow("1920x1080, élève 5") << QSize(1920, 1080) << QPointF(629, 560);
+    }
+    void menu()
+    {
+        QFETCH(QSize, taille);
+        QFETCH(QPointF, point);
+        Montage m;
+        Tprincipale& w = m.monter(taille);
+        m.cadre->scene()->clearFocus();
+        const QPoint p = m.ecran(point);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, m.cadre->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(m.cadre->viewport(), &e);
+        QTRY_VERIFY(w.PopupMenu1->isVisible());
+        w.PopupMenu1->hide();
     }
 
     // The finer drawing when the board is shown larger, the picture itself when
