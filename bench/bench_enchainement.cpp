@@ -9,6 +9,7 @@
 //     output, beyond the pauses the recordings carry themselves.
 // Run: cmake --build build --target bench_enchainement && build/bench_enchainement
 // (offscreen by default; under an X server with QT_QPA_PLATFORM=xcb the paints are real).
+#include "bench/capture.h"
 #include "engine/hasard.h"
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
@@ -69,30 +70,8 @@ const std::vector<int16_t>& pcm(const QByteArray& programme)
     return *it;
 }
 
-constexpr int k_audible = 200;  // a sample louder than this is heard
-
-qsizetype premierAudible(const std::vector<int16_t>& m)
-{
-    qsizetype i = 0;
-    while (i < qsizetype(m.size()) && std::abs(int(m[size_t(i)])) < k_audible) ++i;
-    return i;
-}
-
-// Where `motif` starts in the captured stereo stream, from frame `depuis`: its first
-// sounding stretch identifies it.
-qsizetype trouver(const std::vector<int16_t>& capture, const std::vector<int16_t>& motif, qsizetype depuis)
-{
-    const qsizetype trames = qsizetype(capture.size()) / LecteurSdl::k_canaux;
-    const qsizetype premier = premierAudible(motif);
-    const qsizetype n = std::min<qsizetype>(64, qsizetype(motif.size()) - premier);
-    for (qsizetype i = depuis; i + premier + n <= trames; ++i) {
-        bool ok = true;
-        for (qsizetype k = 0; k < n && ok; ++k)
-            ok = capture[size_t((i + premier + k) * LecteurSdl::k_canaux)] == motif[size_t(premier + k)];
-        if (ok) return i;
-    }
-    return -1;
-}
+using capture::premierAudible;
+using capture::trouver;
 
 bool louange(const QByteArray& p)
 {

@@ -5,6 +5,7 @@
 //   - the silence added between two recordings played one after the other,
 //     measured sample-exact in what SDL's disk driver was given, at real-time pace;
 //   - how long after its end a play returns.
+#include "bench/capture.h"
 #include "plateforme/chemin.h"
 #include "sound/decodage.h"
 #include "sound/lecteursdl.h"
@@ -19,26 +20,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// Where `motif` (mono samples) starts in the captured stereo stream, from frame `depuis`.
-qsizetype trouver(const std::vector<int16_t>& capture, const std::vector<int16_t>& motif, qsizetype depuis)
-{
-    const qsizetype trames = qsizetype(capture.size()) / LecteurSdl::k_canaux;
-    // The first sounding stretch of the recording identifies it.
-    qsizetype premier = 0;
-    while (premier < qsizetype(motif.size()) && std::abs(int(motif[size_t(premier)])) < 200) ++premier;
-    const qsizetype n = std::min<qsizetype>(64, qsizetype(motif.size()) - premier);
-    for (qsizetype i = depuis; i + premier + n <= trames; ++i) {
-        bool ok = true;
-        for (qsizetype k = 0; k < n && ok; ++k)
-            ok = capture[size_t((i + premier + k) * LecteurSdl::k_canaux)] == motif[size_t(premier + k)];
-        if (ok) return i;
-    }
-    return -1;
-}
-
-}  // namespace
+using capture::trouver;
 
 int main(int argc, char** argv)
 {
@@ -95,10 +77,10 @@ int main(int argc, char** argv)
     {
         LecteurSdl lecteur;
         for (int tour = 0; tour < 2; ++tour)
-            for (size_t i = 0; i < suite.size(); ++i) {
+            for (qsizetype i = 0; i < suite.size(); ++i) {
                 QElapsedTimer t;
                 t.start();
-                lecteur.jouer(suite[qsizetype(i)]);
+                lecteur.jouer(suite[i]);
                 retards.push_back(t.nsecsElapsed() / 1e6 - double(pcm[i].size()) * 1000 / LecteurSdl::k_frequence);
             }
     }
@@ -111,14 +93,14 @@ int main(int argc, char** argv)
     std::vector<double> trous;
     qsizetype position = 0, finPrecedent = -1;
     for (int tour = 0; tour < 2; ++tour)
-        for (size_t i = 0; i < suite.size(); ++i) {
-            const qsizetype debut = trouver(capture, pcm[i], position);
+        for (qsizetype i = 0; i < suite.size(); ++i) {
+            const qsizetype debut = trouver(capture, pcm[size_t(i)], position);
             if (debut < 0) {
                 std::printf("%s introuvable dans la sortie\n", suite[qsizetype(i)].constData());
                 return 1;
             }
             if (finPrecedent >= 0) trous.push_back(double(debut - finPrecedent) * 1000 / LecteurSdl::k_frequence);
-            finPrecedent = debut + qsizetype(pcm[i].size());
+            finPrecedent = debut + qsizetype(pcm[size_t(i)].size());
             position = finPrecedent;
         }
     std::sort(trous.begin(), trous.end());

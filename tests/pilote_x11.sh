@@ -173,6 +173,20 @@ entre() { awk "BEGIN { x = ($1); exit !(($2) <= x && x <= ($3)) }"; }
 # trailing silence. Two recordings played over each other would make it shorter.
 proche() { entre "$1" "$2 - 0.45" "$2 + 0.1"; }
 
+# The start every walk begins with: the welcome tune, then « eleve » at the 6 s
+# reveal (by the clock: the reveal's tick is never scaled, and the disk driver's
+# pace may lag behind it on a busy machine). Sets accueil (when the tune began).
+accueil_puis_eleves() {
+  rafale 0 0.6 10
+  [ "$debut" != -1 ] || echec "aucun air d'accueil"
+  proche "$duree" "$d_manege" || echec "air d'accueil de $duree s au lieu de $d_manege s ($morceaux)"
+  accueil=$debut
+  rafale "$suite" 0.6 6
+  [ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
+  entre "$debut - $accueil" 4.0 9.0 || echec "écran des élèves à ${debut} s au lieu de 6 s"
+  proche "$duree" "$d_eleve" || echec "« eleve » de $duree s au lieu de $d_eleve s"
+}
+
 # The whole screen, now.
 ecran() { import -window root "$tmp/ecran.png"; }
 

@@ -34,15 +34,7 @@ lancer "$build/data"
 [ $((fx - (1024 - 792) / 2)) -ge -1 ] && [ $((fx - (1024 - 792) / 2)) -le 1 ] &&
   [ $((fy - (768 - 573) / 2)) -ge -1 ] && [ $((fy - (768 - 573) / 2)) -le 1 ] ||
   echec "fenêtre non centrée ($fx,$fy)"
-rafale 0 0.6 10
-[ "$debut" != -1 ] || echec "aucun air d'accueil"
-proche "$duree" "$d_manege" || echec "air d'accueil de $duree s au lieu de $d_manege s ($morceaux)"
-accueil=$debut
-rafale "$suite" 0.6 6
-[ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
-# At 6 s by the clock (the reveal's tick is never scaled).
-entre "$debut - $accueil" 4.0 9.0 || echec "écran des élèves à ${debut} s au lieu de 6 s"
-proche "$duree" "$d_eleve" || echec "« eleve » de $duree s au lieu de $d_eleve s"
+accueil_puis_eleves
 ecran
 zone eleves 146 431 528 142
 zone consigne 146 60 500 40

@@ -29,15 +29,7 @@ corrections=("$d_faux" "$d_trompe" "$d_passa" "$d_recomm")
 
 # ---- Start: welcome tune, then the pupils' prompt at the reveal ----
 lancer "$build/data"
-rafale 0 0.6 10
-[ "$debut" != -1 ] || echec "aucun air d'accueil"
-proche "$duree" "$d_manege" || echec "air d'accueil de $duree s au lieu de $d_manege s ($morceaux)"
-accueil=$debut
-rafale "$suite" 0.6 6
-[ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
-# At 6 s by the clock; the disk driver's pace may lag behind it on a busy machine.
-entre "$debut - $accueil" 4.0 9.0 || echec "écran des élèves à ${debut} s au lieu de 6 s"
-proche "$duree" "$d_eleve" || echec "« eleve » de $duree s au lieu de $d_eleve s"
+accueil_puis_eleves
 ecran
 zone coin_son 0 0 84 66
 echo "accueil ${accueil}s, élèves à ${debut}s"
