@@ -13,8 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
-#include <utility>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 struct KimImage::Film
@@ -22,12 +23,37 @@ struct KimImage::Film
     // Images rather than pixmaps: the cache may outlive the application object.
     std::vector<QImage> trames;
     std::vector<int> delais;  // ms each frame stays
+    // Where each frame differs from the one before it (the first from the last),
+    // in picture pixels: a frame change repaints that and nothing else.
+    std::vector<QRect> changements;
 };
 
 namespace {
 // A frame delay of 0 or 10 ms in a GIF means "as fast as the viewer likes"; such
 // files are drawn at 10 frames a second, as common viewers do.
 int delaiAffiche(int ms) { return ms <= 10 ? 100 : ms; }
+
+// The smallest rectangle holding every pixel that differs between two frames of
+// one size and format; the whole frame where they cannot be compared.
+QRect difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format() || a.depth() != 32) return a.rect();
+    int gauche = a.width(), droite = -1, haut = a.height(), bas = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* la = reinterpret_cast<const quint32*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const quint32*>(b.constScanLine(y));
+        int x0 = 0;
+        while (x0 < a.width() && la[x0] == lb[x0]) ++x0;
+        if (x0 == a.width()) continue;
+        int x1 = a.width() - 1;
+        while (la[x1] == lb[x1]) --x1;
+        gauche = std::min(gauche, x0);
+        droite = std::max(droite, x1);
+        haut = std::min(haut, y);
+        bas = y;
+    }
+    return droite < 0 ? QRect() : QRect(QPoint(gauche, haut), QPoint(droite, bas));
+}
 
 // Every frame of an animated picture, read when it first changes frame (not at
 // load: most pictures are loaded hidden, and the first frame is all a start
@@ -52,6 +78,9 @@ std::shared_ptr<const KimImage::Film> lireFilm(const QString& hote)
         film->delais.push_back(delaiAffiche(lecteur.nextImageDelay()));
     }
     if (film->trames.size() < 2) return nullptr;
+    for (size_t i = 0; i < film->trames.size(); ++i)
+        film->changements.push_back(
+            difference(film->trames[i], film->trames[(i + film->trames.size() - 1) % film->trames.size()]));
     cache.insert(cle, film);
     return film;
 }
@@ -242,5 +271,16 @@ void KimImage::timerEvent(QTimerEvent* e)
     }
     m_trame = (m_trame + 1) % int(m_film->trames.size());
     demarrer();
-    update();
+    const QRect change = m_film->changements[size_t(m_trame)];
+    if (change.isEmpty()) return;  // the same picture again: nothing to draw
+    // In control pixels, widened by the reach of a smooth scaling and of the
+    // rounding to whole device pixels where the board is shown scaled.
+    const QRect zone = QRectF(QRectF(change).topLeft() / m_resolution, QRectF(change).size() / m_resolution)
+                           .toAlignedRect()
+                           .adjusted(-2, -2, 2, 2);
+    // Painted now, from this tick: a later repaint is one more turn of the event
+    // loop and one more wake-up of it. Inside the scaled board the frame's scene
+    // gathers the changes itself.
+    if (window()->graphicsProxyWidget()) update(zone);
+    else repaint(zone);
 }

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -95,6 +97,50 @@ private slots:
         QCOMPARE(surFond.tics, 0);
         // The board behind is repainted only under the letter (it shows through).
         QVERIFY(QRegion(lettre.geometry()).contains(surFond.peint.boundingRect()) || surFond.peint.isEmpty());
+    }
+
+    // A frame change repaints only where the frame differs from the one before,
+    // and what the window shows is then exactly the new frame over the board.
+    void ecranExactApresChaqueTrame()
+    {
+        QImageReader r(QStringLiteral("donnees/7trans.gif"));
+        QList<QImage> trames;
+        while (r.canRead()) trames << r.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(trames.size(), 8);
+        const QColor fondCouleur(30, 160, 90);
+
+        QWidget fond;
+        fond.resize(300, 300);
+        QPalette pal = fond.palette();
+        pal.setColor(QPalette::Window, fondCouleur);
+        fond.setPalette(pal);
+        fond.setAutoFillBackground(true);
+        KimImage lettre(&fond, QRect(40, 50, 105, 105), true);
+        lettre.charger(k_lettre);
+        lettre.show();
+        fond.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fond));
+        Compteur c;
+        lettre.installEventFilter(&c);
+        int entieres = 0;
+        for (int k = 1; k <= 8; ++k) {
+            const QImage avant = lettre.image().toImage();
+            QTRY_VERIFY_WITH_TIMEOUT(lettre.image().toImage() != avant, 1000);
+            QCoreApplication::processEvents();  // the repaint it asked for
+            const QImage& trame = trames[k % 8];
+            QImage attendue(trame.size(), QImage::Format_RGB32);
+            attendue.fill(fondCouleur);
+            QPainter(&attendue).drawImage(0, 0, trame);
+            const QImage vue = fond.screen()
+                                   ->grabWindow(fond.winId(), lettre.x(), lettre.y(), trame.width(), trame.height())
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(vue, attendue);
+            if (QRegion(lettre.rect()).subtracted(c.peint).isEmpty()) ++entieres;
+            c.peint = QRegion();
+        }
+        // The letter moves within its box: most changes leave part of it alone.
+        QVERIFY2(entieres < 4, qPrintable(QString::number(entieres)));
     }
 
     void rienQuandCachee()
