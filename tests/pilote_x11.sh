@@ -19,7 +19,10 @@ echec() {
 preparer() {
   outils_ou_ignorer
   if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
-    KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 ${KIMBALO_ECRAN_TAILLE:-1024x768}x24" "$@"
+    # Each test looks for a free display from its own starting number: tests run
+    # side by side, and xvfb-run's search from :99 lets two starting together, or
+    # one starting as another's server is still going away, pick the same one.
+    KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -n $((100 + $$ % 400)) -a -s "-screen 0 ${KIMBALO_ECRAN_TAILLE:-1024x768}x24" "$@"
   fi
   tmp=$(mktemp -d)
   trap 'arreter; rm -rf "$tmp"' EXIT
