@@ -175,6 +175,13 @@ entre() { awk "BEGIN { x = ($1); exit !(($2) <= x && x <= ($3)) }"; }
 # is the sum $2 of the recordings (a number or a sum), less their leading and
 # trailing silence. Two recordings played over each other would make it shorter.
 proche() { entre "$1" "$2 - 0.45" "$2 + 0.1"; }
+# $1 matches one of the lengths or sums $2... ?
+un_de() {
+  local d=$1 s
+  shift
+  for s in "$@"; do proche "$d" "$s" && return 0; done
+  return 1
+}
 
 # The start every walk begins with: the welcome tune, then « eleve » at the 6 s
 # reveal (by the clock: the reveal's tick is never scaled, and the disk driver's

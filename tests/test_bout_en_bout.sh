@@ -18,13 +18,6 @@ sons=$build/data/sons
 eval "$(python3 "$pilote_py" durees "$sons" manege eleve choiexe clique fin finexe tbien cbien faute \
   ocbien super genial cjuste faux trompe passa recomm click0 click1 click2 click3 click4 click5 click6)"
 
-# $1 matches one of the sums $2... ?
-un_de() {
-  local d=$1 s
-  shift
-  for s in "$@"; do proche "$d" "$s" && return 0; done
-  return 1
-}
 louanges=("$d_ocbien" "$d_super" "$d_genial" "$d_cjuste")
 corrections=("$d_faux" "$d_trompe" "$d_passa" "$d_recomm")
 somme() { local IFS=+; echo "$*"; }  # a sum, for proche

@@ -19,12 +19,6 @@ sons=$build/data/sons
 eval "$(python3 "$pilote_py" durees "$sons" manege eleve choiexe clique ocbien super genial cjuste \
   faux trompe passa recomm)"
 
-un_de() {
-  local d=$1 s
-  shift
-  for s in "$@"; do proche "$d" "$s" && return 0; done
-  return 1
-}
 corrections=("$d_faux" "$d_trompe" "$d_passa" "$d_recomm")
 
 # ---- Start: welcome tune, then the pupils' prompt at the reveal ----
