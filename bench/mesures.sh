@@ -18,7 +18,7 @@ if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
   rm -rf "$tmp"
   (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher bench_item bench_son bench_enchainement >/dev/null) ||
     { echo "construction impossible" >&2; exit 1; }
-  KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+  KIMBALO_ECRAN_VIRTUEL=1 exec "$racine/tests/sous_xvfb.sh" 1024x768 "$0" "$build"
 fi
 trap 'arreter; rm -rf "$tmp"' EXIT
 unset QT_QPA_PLATFORM

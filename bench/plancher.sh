@@ -18,12 +18,12 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$racine/build}" && pwd)
 
 if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
-  for outil in xvfb-run xdotool python3; do
+  for outil in Xvfb xdotool python3; do
     command -v "$outil" >/dev/null || { echo "$outil absent" >&2; exit 1; }
   done
   (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher >/dev/null) ||
     { echo "construction impossible" >&2; exit 1; }
-  KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+  KIMBALO_ECRAN_VIRTUEL=1 exec "$racine/tests/sous_xvfb.sh" 1024x768 "$0" "$build"
 fi
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

@@ -7,12 +7,13 @@
 #   dist/essai-paquet.sh [build dir, default build] [screenshot, default <build>/essai-paquet.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+racine=$(pwd)
 build=$(cd "${1:-build}" && pwd)
 capture=${2:-$build/essai-paquet.png}
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-for outil in cpack xvfb-run import dpkg-shlibdeps; do
+for outil in cpack Xvfb import dpkg-shlibdeps; do
   command -v "$outil" >/dev/null || { echo "$outil manquant" >&2; exit 1; }
 done
 
@@ -38,7 +39,7 @@ echo "== Lancement"
 cd /
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
-timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+timeout 120 "$racine/tests/sous_xvfb.sh" 1024x768 sh -c '
   kimbalo & pid=$!
   sleep 8
   import -window root "$1"

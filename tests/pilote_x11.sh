@@ -19,10 +19,7 @@ echec() {
 preparer() {
   outils_ou_ignorer
   if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
-    # Each test looks for a free display from its own starting number: tests run
-    # side by side, and xvfb-run's search from :99 lets two starting together, or
-    # one starting as another's server is still going away, pick the same one.
-    KIMBALO_ECRAN_VIRTUEL=1 exec xvfb-run -n $((100 + $$ % 400)) -a -s "-screen 0 ${KIMBALO_ECRAN_TAILLE:-1024x768}x24" "$@"
+    KIMBALO_ECRAN_VIRTUEL=1 exec "$dossier_pilote/sous_xvfb.sh" "${KIMBALO_ECRAN_TAILLE:-1024x768}" "$@"
   fi
   tmp=$(mktemp -d)
   trap 'arreter; rm -rf "$tmp"' EXIT
@@ -35,7 +32,7 @@ preparer() {
 
 # The outside tools, or the test is skipped.
 outils_ou_ignorer() {
-  for outil in xvfb-run xdotool import convert compare xwininfo python3; do
+  for outil in Xvfb xdotool import convert compare xwininfo python3; do
     if ! command -v "$outil" >/dev/null; then
       echo "$outil absent : test ignoré"
       exit 77
@@ -52,7 +49,8 @@ fi
 
 # The sound reader (tests/pilote_x11.py: what the program said, from the capture
 # or from the journal), also reachable as $tmp/son.py.
-pilote_py=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pilote_x11.py
+dossier_pilote=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+pilote_py=$dossier_pilote/pilote_x11.py
 ecrire_son_py() { ln -sf "$pilote_py" "$tmp/son.py"; }
 
 # With echelle_temps set (e.g. 0.1) before lancer, the program runs on the dummy

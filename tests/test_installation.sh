@@ -5,8 +5,9 @@
 # content folder and keeps it running under a virtual display.
 set -euo pipefail
 build=$(cd "$1" && pwd)
+ici=$(cd "$(dirname "$0")" && pwd)
 
-for outil in xvfb-run desktop-file-validate appstreamcli; do
+for outil in Xvfb desktop-file-validate appstreamcli; do
   if ! command -v "$outil" >/dev/null; then
     echo "$outil absent : test ignoré"
     exit 77
@@ -51,7 +52,7 @@ ln -s "$p/bin/kimbalo" ailleurs/kimbalo
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
 cd /
-timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+timeout 60 "$ici/sous_xvfb.sh" 1024x768 sh -c '
   "$1/ailleurs/kimbalo" & pid=$!
   sleep 3
   if ! kill -0 $pid 2>/dev/null; then
