@@ -2,12 +2,12 @@
 // Kimbalo: a reading tutor for young children. A start while another runs only
 // brings that one to the front. Then the content folder is found (or a message
 // says where it was looked for), the entry measures the screen; too small, only
-// the warning window shows. Otherwise the main window, the splash and the about
-// window are created, in that order, and the loop runs: the main window with its
-// background first, shown at once, and the rest once its first frame is on the
-// screen, before the first idle pass. The board is a window as it is, or, with
-// `--plein-ecran`, the choice kept from the menu or a screen of more pixels per
-// point, shown through its frame (plateforme/cadre.h).
+// the warning window shows. Otherwise the main window and the splash are created,
+// in that order, and the loop runs: the main window with its background first,
+// shown at once, and the rest once its first frame is on the screen, before the
+// first idle pass. The about window is made when first asked for. The board is a
+// window as it is, or, with `--plein-ecran`, the choice kept from the menu or a
+// screen of more pixels per point, shown through its frame (plateforme/cadre.h).
 #include "app/contenu.h"
 #include "app/demarrage.h"
 #include "app/instance.h"
@@ -19,6 +19,7 @@
 #include "plateforme/reglages.h"
 #include "presen/tpresent.h"
 #include "principa/tprincipale.h"
+#include "plateforme/kimimage.h"
 #include "plateforme/kimtimer.h"
 #include "pristop/tprinstop.h"
 #include "plateforme/garde.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     installerPolices();
+    // Every window's icon, the warning and message boxes' too.
+    QApplication::setWindowIcon(QPixmap::fromImage(lireImage(QStringLiteral(":/art/icone.png"))));
 
     const QString contenu = chercherContenu(QDir::currentPath(), QCoreApplication::applicationDirPath());
     if (contenu.isEmpty()) {
@@ -98,7 +101,7 @@ int main(int argc, char** argv)
     fenetreHote(&principale)->show();
 
     // The rest once the first frame is on the screen: the other controls, the
-    // fonts, the pictures, the splash, the about window, the notebook.
+    // fonts, the pictures, the splash, the notebook.
     std::unique_ptr<Tpresent> present;
     std::unique_ptr<Carnet> carnet;
     apresPremiereImage(fenetreHote(&principale), [&] {
@@ -106,11 +109,13 @@ int main(int argc, char** argv)
         present = std::make_unique<Tpresent>();
         // Its tick counts from the start, as if made right after the main window.
         present->Timer1->demarrerDepuis(int(depuisCreation.elapsed()));
-        // A real window, never drawn inside the scaled board.
-        App = std::make_unique<TApp>(fenetreHote(&principale));
-        App->setWindowFlag(Qt::BypassGraphicsProxyWidget);
         principale.present = present.get();
-        principale.App = App.get();
+        principale.AppAuBesoin = [&principale, &App] {
+            // A real window, never drawn inside the scaled board.
+            App = std::make_unique<TApp>(fenetreHote(&principale));
+            App->setWindowFlag(Qt::BypassGraphicsProxyWidget);
+            return App.get();
+        };
         carnet = std::make_unique<Carnet>(QString(), Carnet::Verification::differee);
         principale.brancherCarnet(carnet.get());
         principale.PleinEcran1->setChecked(cadre && cadre->pleinEcran());

@@ -5,7 +5,6 @@
 #include "plateforme/kimlabel.h"
 #include "plateforme/plateforme.h"
 
-#include <QIcon>
 #include <QPushButton>
 #include <QStyle>
 
@@ -15,7 +14,6 @@ TApp::TApp(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Kimbalo"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
     setFixedSize(200, 200);
     setModal(true);
     Image1 = new KimImage(this, QRect(0, 0, 200, 200));

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 void Tprincipale::combruitage()
 {
@@ -89,16 +90,19 @@ void Tprincipale::changecurseur()
     QFile f(hote);
     // A missing or unreadable pointer gives no message: the ordinary one stays.
     if (!f.open(QIODevice::ReadOnly)) return;
-    auto curseur = lireAni(f.read(4 << 20));
+    // Read whole, as long as it is of a pointer's size: a read of the bound itself
+    // would reserve that much memory whatever the file holds.
+    auto lire = [](QFile& g) { return lireAni(g.read(std::min<qint64>(g.size(), 4 << 20))); };
+    auto curseur = lire(f);
     if (!curseur) return;
     // Its finer drawings, read only if the board is shown larger; one older than
     // the pointer itself (replaced by hand) is not used.
-    auto finer = [hote](int n) -> std::optional<AniCurseur> {
+    auto finer = [hote, lire](int n) -> std::optional<AniCurseur> {
         QFile g(nomAResolution(hote, n));
         if (QFileInfo(g).lastModified().toSecsSinceEpoch() < QFileInfo(hote).lastModified().toSecsSinceEpoch() - 60)
             return std::nullopt;
         if (!g.open(QIODevice::ReadOnly)) return std::nullopt;
-        return lireAni(g.read(4 << 20));
+        return lire(g);
     };
     m_curseur = std::make_unique<CurseurAnime>(std::move(*curseur), nullptr, finer);
     m_curseur->mettreAEchelle(echelleAffichage(this));

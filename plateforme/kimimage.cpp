@@ -7,6 +7,7 @@
 #include "erreur.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -27,6 +28,37 @@ struct KimImage::Film
     // in picture pixels: a frame change repaints that and nothing else.
     std::vector<QRect> changements;
 };
+
+QByteArray formatImage(const QByteArray& debut)
+{
+    if (debut.startsWith("GIF87a") || debut.startsWith("GIF89a")) return QByteArrayLiteral("gif");
+    if (debut.startsWith("BM")) return QByteArrayLiteral("bmp");
+    if (debut.startsWith("\x89PNG\r\n\x1a\n")) return QByteArrayLiteral("png");
+    return {};
+}
+
+namespace {
+// A reader of `chemin` in the format its first bytes tell: asked to find the
+// format itself, the toolkit loads every picture plugin to ask each in turn.
+// Anything else is left to the toolkit to recognise.
+void preparer(QImageReader& lecteur, const QString& chemin)
+{
+    QFile f(chemin);
+    const QByteArray format = formatImage(f.open(QIODevice::ReadOnly) ? f.read(8) : QByteArray());
+    lecteur.setFileName(chemin);
+    lecteur.setFormat(format);
+    lecteur.setAutoDetectImageFormat(format.isEmpty());
+    lecteur.setDecideFormatFromContent(format.isEmpty());
+}
+
+}  // namespace
+
+QImage lireImage(const QString& chemin)
+{
+    QImageReader lecteur;
+    preparer(lecteur, chemin);
+    return lecteur.read();
+}
 
 namespace {
 // A frame delay of 0 or 10 ms in a GIF means "as fast as the viewer likes"; such
@@ -68,8 +100,8 @@ std::shared_ptr<const KimImage::Film> lireFilm(const QString& hote)
                         QString::number(info.lastModified().toMSecsSinceEpoch());
     if (auto trouve = cache.value(cle)) return trouve;
     auto film = std::make_shared<Film>();
-    QImageReader lecteur(hote);
-    lecteur.setDecideFormatFromContent(true);
+    QImageReader lecteur;
+    preparer(lecteur, hote);
     // A bounded count: a damaged file must not make the control decode forever.
     for (int i = 0; i < 1000 && lecteur.canRead(); ++i) {
         const QImage trame = lecteur.read();
@@ -93,7 +125,9 @@ FichierImage examiner(const QString& chemin)
     const QFileInfo info(chemin);
     f.existe = info.exists();
     if (!f.existe) return f;
-    f.taille = QImageReader(chemin).size();
+    QImageReader lecteur;
+    preparer(lecteur, chemin);
+    f.taille = lecteur.size();
     f.modifie = info.lastModified().toSecsSinceEpoch();
     return f;
 }
@@ -121,11 +155,11 @@ void KimImage::installer(const QString& hote, const QString& affiche, bool lever
 {
     // The finer drawing when one suits; if it cannot be read, the picture itself.
     ChoixImage choix = choisirImage(hote, echelle, examiner);
-    QImageReader lecteur(choix.chemin);
-    lecteur.setDecideFormatFromContent(true);
+    QImageReader lecteur;
+    preparer(lecteur, choix.chemin);
     if (choix.resolution != 1 && !lecteur.canRead()) {
         choix = ChoixImage{hote, 1};
-        lecteur.setFileName(hote);
+        preparer(lecteur, hote);
     }
     const bool plusieurs = lecteur.supportsAnimation() && lecteur.imageCount() > 1;
     QImage premiere = lecteur.read();

@@ -13,6 +13,13 @@
 #include <memory>
 #include <vector>
 
+// The reader format ("gif", "bmp", "png") that a picture file's first bytes
+// announce; empty for any other.
+QByteArray formatImage(const QByteArray& debut);
+// The picture in file or resource `chemin`, read in the format its first bytes
+// tell (null if unreadable).
+QImage lireImage(const QString& chemin);
+
 class KimImage : public QWidget
 {
     Q_OBJECT

@@ -63,7 +63,11 @@ void Update(QWidget* fenetre)
     if (!fenetre->isVisible()) return;
     // A board shown scaled is painted by its frame's view.
     if (Cadre* c = Cadre::de(fenetre)) c->viewport()->repaint();
-    else fenetre->repaint();
+    else {
+        // The repaint the window has asked for since its last one, done now: what
+        // changed and nothing else (a whole window costs its pixels to the X server).
+        QCoreApplication::sendPostedEvents(fenetre->window(), QEvent::UpdateRequest);
+    }
 }
 
 void auPremierRepos(QObject* contexte, std::function<void()> f)

@@ -7,13 +7,11 @@
 #include "plateforme/plateforme.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QScreen>
 
 Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::SplashScreen)
 {
     setWindowTitle(QStringLiteral("Kimbalo"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
     setFixedSize(410, 362);
     Image1 = new KimImage(this, QRect(0, 0, 410, 362));
     Image1->chargerRessource(QStringLiteral(":/art/present.bmp"));

@@ -10,7 +10,6 @@
 
 #include <QColor>
 #include <QContextMenuEvent>
-#include <QIcon>
 
 namespace {
 const QColor k_marine(0, 0, 128);
@@ -35,7 +34,6 @@ void Tprincipale::construireFond()
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(police("MS Sans Serif", 11));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
     imgfond = image(this, 176, 64, 113, 81);
     imgfond->show();
     Timer1 = new KimTimer(this, 6000, [this] { Timer1Timer(); });

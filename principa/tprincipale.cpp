@@ -105,6 +105,7 @@ void Tprincipale::stopClick()
 
 void Tprincipale::Apropos1Click()
 {
+    if (!App && AppAuBesoin) App = AppAuBesoin();
     if (!App) return;
     AttenteModale modale;  // the reveal and the splash's end go on behind it
     App->exec();

@@ -64,6 +64,9 @@ public:
     // The side windows, created after the main window (the program-wide references).
     Tpresent* present = nullptr;
     TApp* App = nullptr;
+    // Makes the about window the first time it is asked for (set by the program):
+    // until then it costs neither memory nor the style's icons.
+    std::function<TApp*()> AppAuBesoin;
 
     // ---- State ----
     bool premier = false;

@@ -5,7 +5,6 @@
 #include "plateforme/plateforme.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -24,7 +23,6 @@ const char* const k_lignesAvertissement[8] = {
 Tprinstop::Tprinstop(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("AVERTISSEMENT"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icone.png")));
     // 361 x 325 with its border and title bar.
     resize(353, 298);
     QPalette pal = palette();

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -48,6 +49,47 @@ private slots:
         QVERIFY(QDir::setCurrent(QStringLiteral(KIMBALO_DATA)));
     }
     void cleanupTestCase() { QDir::setCurrent(m_ancien); }
+
+    void formats_data()
+    {
+        QTest::addColumn<QByteArray>("debut");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("GIF87a") << QByteArray("GIF87a\x10\x00") << QByteArray("gif");
+        QTest::newRow("GIF89a") << QByteArray("GIF89a") << QByteArray("gif");
+        QTest::newRow("BMP") << QByteArray("BM\x36\x00") << QByteArray("bmp");
+        QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n", 8) << QByteArray("png");
+        QTest::newRow("JPEG") << QByteArray("\xff\xd8\xff\xe0") << QByteArray();
+        QTest::newRow("GIF tronqué") << QByteArray("GIF8") << QByteArray();
+        QTest::newRow("PNG tronqué") << QByteArray("\x89PNG") << QByteArray();
+        QTest::newRow("vide") << QByteArray() << QByteArray();
+    }
+    void formats()
+    {
+        QFETCH(QByteArray, debut);
+        QFETCH(QByteArray, format);
+        QCOMPARE(formatImage(debut), format);
+    }
+
+    // A picture is read by its own format's reader whatever its name says, and
+    // no other picture plugin is loaded for it (first test to read a picture).
+    void seulLeLecteurDuFormat()
+    {
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        const QString gifNommeBmp = dossier.filePath(QStringLiteral("lettre.bmp"));
+        QVERIFY(QFile::copy(QStringLiteral("donnees/7trans.gif"), gifNommeBmp));
+        QWidget fond;
+        KimImage a(&fond, QRect(0, 0, 10, 10), true), b(&fond, QRect(0, 0, 10, 10), true);
+        a.chargerRessource(gifNommeBmp);
+        b.chargerRessource(QStringLiteral("donnees/imgfond256.bmp"));
+        QCOMPARE(a.image().size(), QImageReader(QStringLiteral("donnees/7trans.gif")).size());
+        QVERIFY(!b.image().isNull());
+        QFile cartes(QStringLiteral("/proc/self/maps"));
+        if (!cartes.open(QIODevice::ReadOnly)) QSKIP("pas de /proc/self/maps");
+        const QByteArray charges = cartes.readAll();
+        QVERIFY(charges.contains("libqgif"));
+        QVERIFY2(!charges.contains("libqjpeg") && !charges.contains("libqico"), "un autre lecteur d'images est chargé");
+    }
 
     void tramesDansLOrdre()
     {

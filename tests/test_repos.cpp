@@ -8,10 +8,12 @@
 #include "commun.h"
 
 #include "plateforme/cadre.h"
+#include "plateforme/plateforme.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QPaintEvent>
 
 namespace {
@@ -169,6 +171,37 @@ private slots:
         QVERIFY(vues >= 1);
         QVERIFY(vues <= espion.tics.size() + 1);
         QCOMPARE(autres, QStringList());
+    }
+
+    // The repaint before a sound paints what changed, now, and nothing else: a
+    // pupil hidden repaints its place, not the whole board.
+    void repeintureCeQuiAChange()
+    {
+        QWidget fenetre;
+        fenetre.resize(400, 300);
+        auto* a = new QLabel(QStringLiteral("a"), &fenetre);
+        auto* b = new QLabel(QStringLiteral("b"), &fenetre);
+        a->setGeometry(10, 10, 50, 20);
+        b->setGeometry(300, 200, 50, 20);
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        QCoreApplication::processEvents();
+        Espion espion;
+        qApp->installEventFilter(&espion);
+        Update(&fenetre);
+        QVERIFY2(espion.peintures.isEmpty(), "rien n'a changé, rien ne doit être repeint");
+        a->hide();
+        Update(&fenetre);
+        qApp->removeEventFilter(&espion);
+        QRegion peint;
+        for (const auto& [w, r] : espion.peintures) {
+            QVERIFY2(w != b, "une étiquette inchangée est repeinte");
+            peint += r.translated(w->mapTo(&fenetre, QPoint()));
+        }
+        QVERIFY2((QRegion(a->geometry()) - peint).isEmpty(),
+                 "la place de l'étiquette cachée n'est pas repeinte à temps");
+        QVERIFY(QRect(0, 0, 400, 300).contains(peint.boundingRect()));
+        QVERIFY2(!peint.contains(b->geometry()), "toute la fenêtre est repeinte");
     }
 
 private:
