@@ -35,7 +35,7 @@
 namespace {
 
 // Bumped whenever the way a recording is made changes, so that all are remade.
-constexpr char k_version[] = "kimbalo-sons 5";
+constexpr char k_version[] = "kimbalo-sons 6";
 constexpr int k_kbits = 64;
 
 const char* const k_noms_fixes[] = {"eleve",  "choiexe", "clique", "choisim", "ocbien", "super",
@@ -73,8 +73,9 @@ Echantillons parler(Voix& voix, const QString& texte, const QString& origine)
     Pcm p;
     p.frequence = voix.frequence();
     p.canaux = 1;
-    // 20 ms kept before the voice: the lead stays under the limit after encoding.
-    p.echantillons = rogner(voix.dire(texte), voix.frequence(), 20);
+    // 8 ms kept before the voice (5 of them fading in): a click's answer is heard
+    // at once; 20 ms after it, where the voice dies away.
+    p.echantillons = rogner(voix.dire(texte), voix.frequence(), 20, 8);
     if (p.echantillons.empty())
         throw KimErreur(QStringLiteral("%1 : la voix ne dit rien pour « %2 ».").arg(origine, texte));
     return niveler(reechantillonner(p, k_frequenceSons).echantillons, k_frequenceSons, k_niveauParole);

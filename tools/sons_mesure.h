@@ -8,8 +8,9 @@
 
 #include <QString>
 
-// Leading silence of every recording: the child's click is answered at once.
-constexpr double k_teteMaxMs = 30;
+// Leading silence of every recording: the child's click is answered at once,
+// its sound heard within 25 ms of the click with the program's own time.
+constexpr double k_teteMaxMs = 20;
 // Loudness of the voiced part of speech, in dB below full scale, and how far a
 // recording may stray from the others.
 constexpr double k_niveauParole = -20;

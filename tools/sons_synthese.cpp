@@ -149,7 +149,7 @@ Echantillons tonTrou()
 
 Echantillons silence(int ms) { return Echantillons(size_t(k_f * ms / 1000), 0); }
 
-Echantillons rogner(const Echantillons& s, int frequence, int marge_ms)
+Echantillons rogner(const Echantillons& s, int frequence, int marge_ms, int tete_ms)
 {
     const int seuil = 300;  // about -40 dBFS: below it is the synthesiser's breath
     size_t debut = 0, fin = s.size();
@@ -157,7 +157,8 @@ Echantillons rogner(const Echantillons& s, int frequence, int marge_ms)
     while (fin > debut && std::abs(int(s[fin - 1])) < seuil) --fin;
     if (debut >= fin) return {};
     const size_t marge = size_t(frequence) * marge_ms / 1000;
-    debut = debut > marge ? debut - marge : 0;
+    const size_t tete = tete_ms < 0 ? marge : size_t(frequence) * size_t(tete_ms) / 1000;
+    debut = debut > tete ? debut - tete : 0;
     fin = std::min(s.size(), fin + marge);
     Echantillons r(s.begin() + long(debut), s.begin() + long(fin));
     const size_t fondu = std::min(r.size() / 2, size_t(frequence) * 5 / 1000);

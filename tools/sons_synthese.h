@@ -19,6 +19,6 @@ Echantillons silence(int ms);
 // A plain sine, for tests and fuzzing seeds.
 Echantillons sinus(double hz, int ms, int frequence, double amplitude = 0.35);
 
-// Silence at both ends cut down to `marge_ms` (a fade of a few milliseconds keeps
-// the cut from clicking).
-Echantillons rogner(const Echantillons& s, int frequence, int marge_ms = 30);
+// Silence at both ends cut down to `marge_ms`, before the sound to `tete_ms` when
+// given (a fade of a few milliseconds keeps the cut from clicking).
+Echantillons rogner(const Echantillons& s, int frequence, int marge_ms = 30, int tete_ms = -1);
