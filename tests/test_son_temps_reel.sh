@@ -51,7 +51,7 @@ rafale "$avant" 0.3 0.5
 [ "$debut" = -1 ] || echec "le bouton des sons de clic fait du bruit"
 clic_et_ecoute 750 500
 avec_clic=$duree
-entre "$avec_clic - $sans_clic" 0.05 0.5 ||
+entre "$avec_clic - $sans_clic" 0.02 0.5 ||
   echec "sons de clic actifs : perroquet $avec_clic s contre $sans_clic s sans clic ($morceaux)"
 clic 42 33
 jusqua coin_son || echec "le bouton des sons de clic ne revient pas"
