@@ -28,11 +28,16 @@ namespace {
 // own format (`canaux` is the device's), or, on a 16-bit device with more channels
 // than the recording, as the recording's own 16-bit frames, which the audio thread
 // spreads over the device's channels as it copies them (a mono recording thus
-// takes half the memory of its stereo form while it plays).
+// takes half the memory of its stereo form while it plays). Held as 16-bit values
+// so that the decoded samples pass in as they are, without a copy; another device
+// format fills them byte by byte.
 struct Trames
 {
-    std::vector<Uint8> octets;
+    std::vector<int16_t> valeurs;
+    size_t taille = 0;  // bytes
     int canaux = 0;
+    const Uint8* octets() const { return reinterpret_cast<const Uint8*>(valeurs.data()); }
+    Uint8* octets() { return reinterpret_cast<Uint8*>(valeurs.data()); }
 };
 
 // One 16-bit frame of `canaux` samples as the device's `sortie` channels: mono goes
@@ -61,7 +66,7 @@ struct LecteurSdl::Etat
     std::condition_variable arrivee;  // a recording has been handed over
     // The recording the device is being given (see `Trames`), and where the
     // interface thread is told it has been heard (`annonce`, see `jouer`); both
-    // positions count bytes of `octets.octets`.
+    // positions count its bytes.
     Trames octets;
     size_t position = 0;
     size_t annonce = 0;
@@ -132,18 +137,18 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
             }
             // Whole frames: the device's buffer holds whole frames, and so does the recording.
             const int canaux = e->octets.canaux;
-            const std::vector<Uint8>& source = e->octets.octets;
+            const Uint8* source = e->octets.octets();
+            const size_t fin = e->octets.taille;
             if (canaux == canauxSortie) {
-                const size_t n = std::min(taille - ecrits, source.size() - e->position);
-                std::memcpy(flux + ecrits, source.data() + e->position, n);
+                const size_t n = std::min(taille - ecrits, fin - e->position);
+                std::memcpy(flux + ecrits, source + e->position, n);
                 e->position += n;
                 ecrits += n;
             } else {
                 const size_t trameSource = sizeof(int16_t) * size_t(canaux);
-                const size_t n = std::min((taille - ecrits) / trame, (source.size() - e->position) / trameSource);
+                const size_t n = std::min((taille - ecrits) / trame, (fin - e->position) / trameSource);
                 for (size_t i = 0; i < n; ++i)
-                    etaler(source.data() + e->position + i * trameSource, canaux, flux + ecrits + i * trame,
-                           canauxSortie);
+                    etaler(source + e->position + i * trameSource, canaux, flux + ecrits + i * trame, canauxSortie);
                 e->position += n * trameSource;
                 ecrits += n * trame;
             }
@@ -156,10 +161,10 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
                     },
                     Qt::QueuedConnection);
             }
-            if (e->position < source.size()) break;
+            if (e->position < fin) break;
             e->actif = false;
             // Played: its memory need not wait for the next recording.
-            e->octets.octets = {};
+            e->octets = {};
             if (!e->suivantPret && !attendu) {
                 attendu = true;
                 const auto attente = std::chrono::microseconds(750LL * e->spec.samples * 1000 / e->spec.freq);
@@ -305,35 +310,36 @@ Trames convertir(Pcm pcm, const SDL_AudioSpec& spec, const QByteArray& programme
     Trames t;
     if (spec.format == AUDIO_S16SYS && pcm.canaux <= spec.channels) {
         t.canaux = pcm.canaux;
-        t.octets.resize(pcm.echantillons.size() * sizeof(int16_t));
-        std::memcpy(t.octets.data(), pcm.echantillons.data(), t.octets.size());
+        t.taille = pcm.echantillons.size() * sizeof(int16_t);
+        t.valeurs = std::move(pcm.echantillons);
         return t;
     }
     t.canaux = spec.channels;
     const size_t trames = pcm.echantillons.size() / size_t(pcm.canaux);
     const size_t trameS16 = sizeof(int16_t) * size_t(spec.channels);
-    t.octets.resize(trames * trameS16);
+    t.valeurs.resize(trames * size_t(spec.channels));
+    t.taille = t.valeurs.size() * sizeof(int16_t);
     for (size_t i = 0; i < trames; ++i)
         etaler(reinterpret_cast<const Uint8*>(&pcm.echantillons[i * size_t(pcm.canaux)]), pcm.canaux,
-               t.octets.data() + i * trameS16, spec.channels);
+               t.octets() + i * trameS16, spec.channels);
     pcm = {};
     if (spec.format == AUDIO_S16SYS) return t;
 
     SDL_AudioStream* flux =
         SDL_NewAudioStream(AUDIO_S16SYS, spec.channels, spec.freq, spec.format, spec.channels, spec.freq);
-    if (!flux || SDL_AudioStreamPut(flux, t.octets.data(), int(t.octets.size())) != 0 ||
-        SDL_AudioStreamFlush(flux) != 0) {
+    if (!flux || SDL_AudioStreamPut(flux, t.octets(), int(t.taille)) != 0 || SDL_AudioStreamFlush(flux) != 0) {
         const QString pourquoi = QString::fromUtf8(SDL_GetError());
         if (flux) SDL_FreeAudioStream(flux);
         throw KimErreur(
             QStringLiteral("Le son « %1 » ne peut pas être converti : %2.").arg(cheminAffiche(programme), pourquoi));
     }
-    t.octets.resize(size_t(SDL_AudioStreamAvailable(flux)));
-    const int lus = SDL_AudioStreamGet(flux, t.octets.data(), int(t.octets.size()));
+    const size_t disponibles = size_t(std::max(SDL_AudioStreamAvailable(flux), 0));
+    t.valeurs = std::vector<int16_t>((disponibles + 1) / sizeof(int16_t));
+    const int lus = SDL_AudioStreamGet(flux, t.octets(), int(disponibles));
     SDL_FreeAudioStream(flux);
-    t.octets.resize(size_t(std::max(lus, 0)));
     const size_t trame = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * size_t(spec.channels);
-    t.octets.resize(t.octets.size() - t.octets.size() % trame);
+    t.taille = size_t(std::max(lus, 0));
+    t.taille -= t.taille % trame;
     return t;
 }
 
@@ -357,7 +363,7 @@ void LecteurSdl::jouer(const QByteArray& programme)
     const size_t trame = octets.canaux == d->spec.channels
                              ? size_t(SDL_AUDIO_BITSIZE(d->spec.format) / 8) * size_t(d->spec.channels)
                              : sizeof(int16_t) * size_t(octets.canaux);
-    const size_t trames = octets.octets.size() / trame;
+    const size_t trames = octets.taille / trame;
     const qint64 duree_ms = qint64(trames) * 1000 / d->spec.freq;
     if (trames == 0) return;
 
@@ -390,17 +396,14 @@ void LecteurSdl::jouer(const QByteArray& programme)
         // device is given is the whole recording all the same.
         // Counted in whole frames: a frame is silent when all its samples are, and
         // the device's further channels, if any, are silent.
-        size_t annonce = octets.octets.size();
+        size_t annonce = octets.taille;
         if (d->spec.format == AUDIO_S16SYS) {
             const size_t avance = size_t(d->spec.freq) * k_avance_ms / 1000;
-            const size_t valeurs = octets.octets.size() / sizeof(int16_t);
+            const std::vector<int16_t>& v = octets.valeurs;
             size_t queue = 0;
-            auto calme = [&](size_t i) {
-                int16_t v;
-                std::memcpy(&v, octets.octets.data() + i * sizeof(int16_t), sizeof v);
-                return std::abs(int(v)) <= k_seuil_silence;
-            };
-            while (queue < avance * size_t(octets.canaux) && queue < valeurs && calme(valeurs - 1 - queue)) ++queue;
+            while (queue < avance * size_t(octets.canaux) && queue < v.size() &&
+                   std::abs(int(v[v.size() - 1 - queue])) <= k_seuil_silence)
+                ++queue;
             queue -= queue % size_t(octets.canaux);
             annonce -= queue * sizeof(int16_t);
         }

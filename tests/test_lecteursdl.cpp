@@ -217,27 +217,37 @@ private slots:
 
     // While a recording plays, the player holds it once, in its own channels at
     // the device's rate: neither the decoded samples nor a stereo copy of a mono
-    // recording stay alongside.
+    // recording stay alongside. On the way there, a recording at the device's rate
+    // is never copied: the decoded samples are what the device is given.
     void memoire_pendant_la_lecture_data()
     {
         QTest::addColumn<QByteArray>("programme");
-        QTest::addColumn<int>("octets");  // the recording at 48 kHz in its own channels
-        QTest::newRow("mono") << QByteArray("sons\\long.mp3") << 48000 * 2;
-        QTest::newRow("mono 22 kHz") << QByteArray("sons\\grave22.mp3") << 48000 * 300 / 1000 * 2;
-        QTest::newRow("stéréo") << QByteArray("sons\\stereo.mp3") << 48000 * 230 / 1000 * 2 * 2;
+        QTest::addColumn<int>("octets");   // the recording at 48 kHz in its own channels
+        QTest::addColumn<int>("demande");  // the blocks a play needs for it at most
+        QTest::newRow("mono") << QByteArray("sons\\long.mp3") << 48000 * 2 << 48000 * 2;
+        QTest::newRow("mono 22 kHz") << QByteArray("sons\\grave22.mp3") << 48000 * 300 / 1000 * 2
+                                     << (22050 + 48000) * 300 / 1000 * 2 + 20000;  // and the resampler's kernels
+        QTest::newRow("stéréo") << QByteArray("sons\\stereo.mp3") << 48000 * 230 / 1000 * 2 * 2
+                                << 48000 * 230 / 1000 * 2 * 2;
     }
     void memoire_pendant_la_lecture()
     {
         QFETCH(QByteArray, programme);
         QFETCH(int, octets);
+        QFETCH(int, demande);
         LecteurSdl lecteur;
         long long pendant = -1;
         QTimer::singleShot(50, [&] { pendant = g_tenus; });
         const long long avant = g_tenus;
+        g_demande = 0;
+        g_compter = true;
         lecteur.jouer(programme);
+        g_compter = false;
         QVERIFY(pendant >= 0);
         QVERIFY2(pendant - avant >= octets && pendant - avant <= octets + 16384,
                  qPrintable(QStringLiteral("%1 octets tenus pour %2").arg(pendant - avant).arg(octets)));
+        QVERIFY2(g_demande <= size_t(demande) + 16384,
+                 qPrintable(QStringLiteral("%1 octets demandés pour %2").arg(g_demande.load()).arg(demande)));
     }
 
     // Whatever the channels and rate of two recordings queued one behind the
