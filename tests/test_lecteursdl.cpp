@@ -237,7 +237,8 @@ private slots:
         QFETCH(int, demande);
         LecteurSdl lecteur;
         long long pendant = -1;
-        QTimer::singleShot(50, [&] { pendant = g_tenus; });
+        QObject portee;  // a late tick never outlives what it reads
+        QTimer::singleShot(50, &portee, [&] { pendant = g_tenus; });
         const long long avant = g_tenus;
         g_demande = 0;
         g_compter = true;
@@ -271,8 +272,9 @@ private slots:
         const std::vector<int16_t> a = attendu(premier), b = attendu(second);
         {
             LecteurSdl lecteur;
+            QObject portee;
             // Handed over while the first plays: it is queued behind it.
-            QTimer::singleShot(50, [&] { lecteur.jouer(second); });
+            QTimer::singleShot(50, &portee, [&] { lecteur.jouer(second); });
             lecteur.jouer(premier);
         }
         QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
