@@ -376,7 +376,9 @@ void LecteurSdl::jouer(const QByteArray& programme)
     if (d->factice) {
         // The dummy driver sleeps whole milliseconds per buffer and oversleeps under
         // load: nothing is heard anyway, so the recording's length is kept by timers,
-        // after the end of a play that this call interrupted.
+        // after the end of a play that this call interrupted. Nothing is handed
+        // over either: the recording need not be held meanwhile.
+        octets = {};
         auto attendre = [&boucle](QDeadlineTimer fin) {
             while (!fin.hasExpired()) {
                 QTimer::singleShot(fin.remainingTime(), Qt::PreciseTimer, &boucle, &QEventLoop::quit);

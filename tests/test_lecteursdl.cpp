@@ -218,23 +218,29 @@ private slots:
     // While a recording plays, the player holds it once, in its own channels at
     // the device's rate: neither the decoded samples nor a stereo copy of a mono
     // recording stay alongside. On the way there, a recording at the device's rate
-    // is never copied: the decoded samples are what the device is given.
+    // is never copied: the decoded samples are what the device is given. Without
+    // a sound card, where only timers keep the length, nothing is held.
     void memoire_pendant_la_lecture_data()
     {
+        QTest::addColumn<QByteArray>("pilote");
         QTest::addColumn<QByteArray>("programme");
-        QTest::addColumn<int>("octets");   // the recording at 48 kHz in its own channels
+        QTest::addColumn<int>("octets");   // held: the recording at 48 kHz in its own channels
         QTest::addColumn<int>("demande");  // the blocks a play needs for it at most
-        QTest::newRow("mono") << QByteArray("sons\\long.mp3") << 48000 * 2 << 48000 * 2;
-        QTest::newRow("mono 22 kHz") << QByteArray("sons\\grave22.mp3") << 48000 * 300 / 1000 * 2
+        QTest::newRow("mono") << QByteArray("disk") << QByteArray("sons\\long.mp3") << 48000 * 2 << 48000 * 2;
+        QTest::newRow("mono 22 kHz") << QByteArray("disk") << QByteArray("sons\\grave22.mp3") << 48000 * 300 / 1000 * 2
                                      << (22050 + 48000) * 300 / 1000 * 2 + 20000;  // and the resampler's kernels
-        QTest::newRow("stéréo") << QByteArray("sons\\stereo.mp3") << 48000 * 230 / 1000 * 2 * 2
+        QTest::newRow("stéréo") << QByteArray("disk") << QByteArray("sons\\stereo.mp3") << 48000 * 230 / 1000 * 2 * 2
                                 << 48000 * 230 / 1000 * 2 * 2;
+        QTest::newRow("sans carte son") << QByteArray("dummy") << QByteArray("sons\\long.mp3") << 0 << 48000 * 2;
     }
     void memoire_pendant_la_lecture()
     {
+        QFETCH(QByteArray, pilote);
         QFETCH(QByteArray, programme);
         QFETCH(int, octets);
         QFETCH(int, demande);
+        qputenv("SDL_AUDIODRIVER", pilote);
+        const auto retablir = qScopeGuard([] { qputenv("SDL_AUDIODRIVER", "disk"); });
         LecteurSdl lecteur;
         long long pendant = -1;
         QObject portee;  // a late tick never outlives what it reads
