@@ -121,6 +121,13 @@ Pcm decoderMp3(const QByteArray& octets, const QByteArray& programme)
                 echec(programme, QStringLiteral("le format change en cours de fichier"));
             pcm.frequence = int(frequence);
             pcm.canaux = canaux;
+            // Sized once where the stream tells its length (the Info header of our
+            // recordings gives it exactly), rather than grown to up to twice it. A
+            // length past the bound is not believed: the appends below check it.
+            const off_t longueur = mpg123_length(p.h);
+            if (longueur > 0 && size_t(longueur) <= k_maxEchantillons / size_t(canaux) &&
+                pcm.echantillons.capacity() == 0)
+                pcm.echantillons.reserve(size_t(longueur) * size_t(canaux));
         }
         if (lus > 0) {
             if (pcm.frequence == 0) echec(programme, QStringLiteral("format de son inconnu"));
@@ -137,6 +144,9 @@ Pcm decoderMp3(const QByteArray& octets, const QByteArray& programme)
     // Whole frames only: an odd sample in stereo would shift the channels.
     if (pcm.canaux == 2 && pcm.echantillons.size() % 2) pcm.echantillons.pop_back();
     if (pcm.echantillons.empty()) echec(programme, QStringLiteral("ce n'est pas un fichier MP3 (aucun son décodé)"));
+    // A header that promised much more than the stream held leaves no reserve behind.
+    if (pcm.echantillons.capacity() - pcm.echantillons.size() > pcm.echantillons.size() / 8)
+        pcm.echantillons.shrink_to_fit();
     return pcm;
 }
 

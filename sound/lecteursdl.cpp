@@ -22,6 +22,41 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// A recording ready for the device, at the device's rate: either in the device's
+// own format (`canaux` is the device's), or, on a 16-bit device with more channels
+// than the recording, as the recording's own 16-bit frames, which the audio thread
+// spreads over the device's channels as it copies them (a mono recording thus
+// takes half the memory of its stereo form while it plays). Held as 16-bit values
+// so that the decoded samples pass in as they are, without a copy; another device
+// format fills them byte by byte.
+struct Trames
+{
+    std::vector<int16_t> valeurs;
+    size_t taille = 0;  // bytes
+    int canaux = 0;
+    const Uint8* octets() const { return reinterpret_cast<const Uint8*>(valeurs.data()); }
+    Uint8* octets() { return reinterpret_cast<Uint8*>(valeurs.data()); }
+};
+
+// One 16-bit frame of `canaux` samples as the device's `sortie` channels: mono goes
+// to the first two, stereo to its own two or mixed down for a mono device; any
+// further channel is silent. Bytes are copied as they are: no aliasing, any alignment.
+void etaler(const Uint8* e, int canaux, Uint8* o, int sortie)
+{
+    int16_t v[2] = {};
+    std::memcpy(v, e, sizeof(int16_t) * size_t(canaux));
+    for (int k = 0; k < sortie; ++k) {
+        int16_t x = 0;
+        if (sortie == 1) x = canaux == 1 ? v[0] : int16_t((int(v[0]) + int(v[1])) / 2);
+        else if (k < 2) x = v[canaux == 1 ? 0 : k];
+        std::memcpy(o + size_t(k) * sizeof(int16_t), &x, sizeof x);
+    }
+}
+
+}  // namespace
+
 // What the audio thread and the user-interface thread share, under `verrou`. Our
 // own mutex rather than SDL_LockAudioDevice: the callback must never wait on the
 // interface thread.
@@ -29,15 +64,16 @@ struct LecteurSdl::Etat
 {
     std::mutex verrou;
     std::condition_variable arrivee;  // a recording has been handed over
-    // The recording the device is being given, in the device's format, and where
-    // the interface thread is told it has been heard (`annonce`, see `jouer`).
-    std::vector<Uint8> octets;
+    // The recording the device is being given (see `Trames`), and where the
+    // interface thread is told it has been heard (`annonce`, see `jouer`); both
+    // positions count its bytes.
+    Trames octets;
     size_t position = 0;
     size_t annonce = 0;
     bool actif = false;  // `octets` still has bytes for the device
     // The next one, handed over before the current one has all gone out: it follows
     // it from the very next sample.
-    std::vector<Uint8> suivant;
+    Trames suivant;
     size_t annonceSuivant = 0;
     bool suivantPret = false;
     quint64 donnes = 0;    // recordings handed over so far
@@ -79,7 +115,8 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
 {
     auto* e = static_cast<Etat*>(utilisateur);
     const size_t taille = size_t(longueur);
-    const size_t trame = size_t(SDL_AUDIO_BITSIZE(e->spec.format) / 8) * e->spec.channels;
+    const int canauxSortie = e->spec.channels;
+    const size_t trame = size_t(SDL_AUDIO_BITSIZE(e->spec.format) / 8) * size_t(canauxSortie);
     size_t ecrits = 0;
     bool attendu = false;  // waited once already for the next recording
     {
@@ -98,10 +135,23 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
                                  .count(),
                              int(ecrits / trame)};
             }
-            const size_t n = std::min(taille - ecrits, e->octets.size() - e->position);
-            std::memcpy(flux + ecrits, e->octets.data() + e->position, n);
-            e->position += n;
-            ecrits += n;
+            // Whole frames: the device's buffer holds whole frames, and so does the recording.
+            const int canaux = e->octets.canaux;
+            const Uint8* source = e->octets.octets();
+            const size_t fin = e->octets.taille;
+            if (canaux == canauxSortie) {
+                const size_t n = std::min(taille - ecrits, fin - e->position);
+                std::memcpy(flux + ecrits, source + e->position, n);
+                e->position += n;
+                ecrits += n;
+            } else {
+                const size_t trameSource = sizeof(int16_t) * size_t(canaux);
+                const size_t n = std::min((taille - ecrits) / trame, (fin - e->position) / trameSource);
+                for (size_t i = 0; i < n; ++i)
+                    etaler(source + e->position + i * trameSource, canaux, flux + ecrits + i * trame, canauxSortie);
+                e->position += n * trameSource;
+                ecrits += n * trame;
+            }
             if (e->annonces < e->courant && e->position >= e->annonce) {
                 e->annonces = e->courant;
                 QMetaObject::invokeMethod(
@@ -111,8 +161,10 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
                     },
                     Qt::QueuedConnection);
             }
-            if (e->position < e->octets.size()) break;
+            if (e->position < fin) break;
             e->actif = false;
+            // Played: its memory need not wait for the next recording.
+            e->octets = {};
             if (!e->suivantPret && !attendu) {
                 attendu = true;
                 const auto attente = std::chrono::microseconds(750LL * e->spec.samples * 1000 / e->spec.freq);
@@ -246,41 +298,49 @@ LecteurSdl::~LecteurSdl()
 
 namespace {
 
-// The decoded recording in the device's format, converted before it is handed over
-// so that the audio thread only copies bytes. The rate is ours to change (SDL 2.26's
-// stream loses samples when it resamples large blocks); SDL converts the sample
-// format only for a device that refuses 16-bit.
-std::vector<Uint8> convertir(const Pcm& decode, const SDL_AudioSpec& spec, const QByteArray& programme)
+// The decoded recording as the device is to get it, converted before it is handed
+// over so that the audio thread only copies bytes (spreading a mono recording over
+// the device's channels at most). The rate is ours to change (SDL 2.26's stream
+// loses samples when it resamples large blocks); SDL converts the sample format
+// only for a device that refuses 16-bit. Takes the decoded samples so that they
+// are gone once it returns.
+Trames convertir(Pcm pcm, const SDL_AudioSpec& spec, const QByteArray& programme)
 {
-    const Pcm pcm = reechantillonner(decode, spec.freq);
-    const size_t trames = pcm.echantillons.size() / size_t(pcm.canaux);
-    std::vector<int16_t> s16(trames * spec.channels);
-    for (size_t i = 0; i < trames; ++i) {
-        const int16_t* e = &pcm.echantillons[i * pcm.canaux];
-        int16_t* o = &s16[i * spec.channels];
-        if (spec.channels == 1) o[0] = pcm.canaux == 1 ? e[0] : int16_t((int(e[0]) + int(e[1])) / 2);
-        else
-            for (int k = 0; k < spec.channels; ++k) o[k] = k < 2 ? e[pcm.canaux == 1 ? 0 : k] : 0;
+    if (pcm.frequence != spec.freq) pcm = reechantillonner(pcm, spec.freq);
+    Trames t;
+    if (spec.format == AUDIO_S16SYS && pcm.canaux <= spec.channels) {
+        t.canaux = pcm.canaux;
+        t.taille = pcm.echantillons.size() * sizeof(int16_t);
+        t.valeurs = std::move(pcm.echantillons);
+        return t;
     }
-    std::vector<Uint8> sortie(s16.size() * sizeof(int16_t));
-    std::memcpy(sortie.data(), s16.data(), sortie.size());
-    if (spec.format == AUDIO_S16SYS) return sortie;
+    t.canaux = spec.channels;
+    const size_t trames = pcm.echantillons.size() / size_t(pcm.canaux);
+    const size_t trameS16 = sizeof(int16_t) * size_t(spec.channels);
+    t.valeurs.resize(trames * size_t(spec.channels));
+    t.taille = t.valeurs.size() * sizeof(int16_t);
+    for (size_t i = 0; i < trames; ++i)
+        etaler(reinterpret_cast<const Uint8*>(&pcm.echantillons[i * size_t(pcm.canaux)]), pcm.canaux,
+               t.octets() + i * trameS16, spec.channels);
+    pcm = {};
+    if (spec.format == AUDIO_S16SYS) return t;
 
     SDL_AudioStream* flux =
         SDL_NewAudioStream(AUDIO_S16SYS, spec.channels, spec.freq, spec.format, spec.channels, spec.freq);
-    if (!flux || SDL_AudioStreamPut(flux, sortie.data(), int(sortie.size())) != 0 || SDL_AudioStreamFlush(flux) != 0) {
+    if (!flux || SDL_AudioStreamPut(flux, t.octets(), int(t.taille)) != 0 || SDL_AudioStreamFlush(flux) != 0) {
         const QString pourquoi = QString::fromUtf8(SDL_GetError());
         if (flux) SDL_FreeAudioStream(flux);
         throw KimErreur(
             QStringLiteral("Le son « %1 » ne peut pas être converti : %2.").arg(cheminAffiche(programme), pourquoi));
     }
-    sortie.resize(size_t(SDL_AudioStreamAvailable(flux)));
-    const int lus = SDL_AudioStreamGet(flux, sortie.data(), int(sortie.size()));
+    const size_t disponibles = size_t(std::max(SDL_AudioStreamAvailable(flux), 0));
+    t.valeurs = std::vector<int16_t>((disponibles + 1) / sizeof(int16_t));
+    const int lus = SDL_AudioStreamGet(flux, t.octets(), int(disponibles));
     SDL_FreeAudioStream(flux);
-    sortie.resize(size_t(std::max(lus, 0)));
-    const size_t trame = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    sortie.resize(sortie.size() - sortie.size() % trame);
-    return sortie;
+    const size_t trame = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * size_t(spec.channels);
+    t.taille = size_t(std::max(lus, 0));
+    t.taille -= t.taille % trame;
+    return t;
 }
 
 }  // namespace
@@ -294,13 +354,18 @@ LecteurSdl::Remise LecteurSdl::derniereRemise() const
 void LecteurSdl::jouer(const QByteArray& programme)
 {
     // Decoding first: a missing or damaged file fails before the device is touched.
-    const Pcm pcm = decoderFichierMp3(programme);
+    Pcm pcm = decoderFichierMp3(programme);
     if (d->peripherique == 0) d->ouvrir();
     if (!d->raisonSilence.isEmpty() && surSilence) std::exchange(surSilence, {})(d->raisonSilence);
-    std::vector<Uint8> octets = convertir(pcm, d->spec, programme);
-    const size_t trame = size_t(SDL_AUDIO_BITSIZE(d->spec.format) / 8) * d->spec.channels;
-    const qint64 duree_ms = qint64(octets.size() / trame) * 1000 / d->spec.freq;
-    if (octets.empty()) return;
+    // The decoded samples go with the conversion: only what the device is to get
+    // stays while the recording plays.
+    Trames octets = convertir(std::move(pcm), d->spec, programme);
+    const size_t trame = octets.canaux == d->spec.channels
+                             ? size_t(SDL_AUDIO_BITSIZE(d->spec.format) / 8) * size_t(d->spec.channels)
+                             : sizeof(int16_t) * size_t(octets.canaux);
+    const size_t trames = octets.taille / trame;
+    const qint64 duree_ms = qint64(trames) * 1000 / d->spec.freq;
+    if (trames == 0) return;
 
     // A call made from inside a play (a timer tick handled while we wait) comes
     // after the current recording: sounds never overlap.
@@ -311,7 +376,9 @@ void LecteurSdl::jouer(const QByteArray& programme)
     if (d->factice) {
         // The dummy driver sleeps whole milliseconds per buffer and oversleeps under
         // load: nothing is heard anyway, so the recording's length is kept by timers,
-        // after the end of a play that this call interrupted.
+        // after the end of a play that this call interrupted. Nothing is handed
+        // over either: the recording need not be held meanwhile.
+        octets = {};
         auto attendre = [&boucle](QDeadlineTimer fin) {
             while (!fin.hasExpired()) {
                 QTimer::singleShot(fin.remainingTime(), Qt::PreciseTimer, &boucle, &QEventLoop::quit);
@@ -329,15 +396,17 @@ void LecteurSdl::jouer(const QByteArray& programme)
         // next (the next item's pictures, its instruction) happens while that
         // silence plays, and its next recording follows it without a gap. What the
         // device is given is the whole recording all the same.
-        size_t annonce = octets.size();
+        // Counted in whole frames: a frame is silent when all its samples are, and
+        // the device's further channels, if any, are silent.
+        size_t annonce = octets.taille;
         if (d->spec.format == AUDIO_S16SYS) {
-            const auto* s = reinterpret_cast<const int16_t*>(octets.data());
-            const size_t valeurs = octets.size() / sizeof(int16_t);
-            const size_t avance = size_t(d->spec.freq) * k_avance_ms / 1000 * d->spec.channels;
+            const size_t avance = size_t(d->spec.freq) * k_avance_ms / 1000;
+            const std::vector<int16_t>& v = octets.valeurs;
             size_t queue = 0;
-            while (queue < avance && queue < valeurs && std::abs(int(s[valeurs - 1 - queue])) <= k_seuil_silence)
+            while (queue < avance * size_t(octets.canaux) && queue < v.size() &&
+                   std::abs(int(v[v.size() - 1 - queue])) <= k_seuil_silence)
                 ++queue;
-            queue -= queue % size_t(d->spec.channels);
+            queue -= queue % size_t(octets.canaux);
             annonce -= queue * sizeof(int16_t);
         }
         auto suivantPret = [this] {

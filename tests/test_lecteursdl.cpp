@@ -15,7 +15,38 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+
+namespace {
+
+// The blocks of our own code's containers, through operator new (Qt's containers,
+// SDL and mpg123 take theirs from malloc): what is asked for while `g_compter` is
+// set, and what is held at any time.
+std::atomic<bool> g_compter{false};
+std::atomic<size_t> g_demande{0};
+std::atomic<long long> g_tenus{0};
+
+}  // namespace
+
+void* operator new(std::size_t n)
+{
+    if (g_compter) g_demande += n;
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    g_tenus += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+void operator delete(void* p) noexcept
+{
+    if (p) g_tenus -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -48,6 +79,30 @@ qsizetype position(const QByteArray& brut, const std::vector<int16_t>& pcm, qsiz
     return -1;
 }
 
+// What the device must be given for a recording: its decoded samples at the
+// device's rate, as stereo frames (a mono sample in both channels).
+std::vector<int16_t> attendu(const QByteArray& programme)
+{
+    const Pcm p = reechantillonner(decoderFichierMp3(programme), LecteurSdl::k_frequence);
+    const size_t trames = p.echantillons.size() / size_t(p.canaux);
+    std::vector<int16_t> s(trames * 2);
+    for (size_t i = 0; i < trames; ++i)
+        for (size_t k = 0; k < 2; ++k) s[i * 2 + k] = p.echantillons[i * size_t(p.canaux) + (p.canaux == 1 ? 0 : k)];
+    return s;
+}
+
+// Where the whole of `trames` (stereo frames) lies in the captured stream, from
+// frame `depuis`, sample for sample. -1 when it is not there.
+qsizetype positionTrames(const QByteArray& brut, const std::vector<int16_t>& trames, qsizetype depuis)
+{
+    const auto* s = reinterpret_cast<const int16_t*>(brut.constData());
+    const qsizetype n = brut.size() / qsizetype(sizeof(int16_t) * LecteurSdl::k_canaux);
+    const qsizetype m = qsizetype(trames.size()) / 2;
+    for (qsizetype i = depuis; i + m <= n; ++i)
+        if (std::equal(trames.begin(), trames.end(), s + i * 2)) return i;
+    return -1;
+}
+
 }  // namespace
 
 class TestLecteurSdl : public QObject
@@ -74,6 +129,14 @@ private slots:
         std::vector<int16_t> pause = ton(660, 250, 48000);
         pause.resize(pause.size() + 48000 * 150 / 1000, 0);
         ecrire(QStringLiteral("sons/pause.mp3"), encoderMp3(pause, 48000));
+        // Stereo, each channel its own pitch, ending inside a device buffer.
+        const std::vector<int16_t> gauche = ton(440, 230, 48000), droite = ton(660, 230, 48000);
+        std::vector<int16_t> stereo(gauche.size() * 2);
+        for (size_t i = 0; i < gauche.size(); ++i) {
+            stereo[i * 2] = gauche[i];
+            stereo[i * 2 + 1] = droite[i];
+        }
+        ecrire(QStringLiteral("sons/stereo.mp3"), encoderMp3(stereo, 48000, 128, 2));
         ecrire(QStringLiteral("sons/abime.mp3"), QByteArray("ceci n'est pas un enregistrement\n").repeated(50));
         ecrire(QStringLiteral("sons/vide.mp3"), QByteArray());
         qputenv("SDL_AUDIODRIVER", "disk");
@@ -100,6 +163,132 @@ private slots:
         for (size_t i = 1; i < r.echantillons.size(); ++i)
             passages += r.echantillons[i - 1] < 0 && r.echantillons[i] >= 0;
         QVERIFY(std::abs(passages - 132) <= 1);  // still 440 Hz
+    }
+
+    // The decoder takes the length from the stream's header: the samples are held
+    // in one block of their own size, allocated once, not in a vector grown to up
+    // to twice it and then copied.
+    void decodage_d_un_bloc_data()
+    {
+        QTest::addColumn<QByteArray>("programme");
+        QTest::addColumn<int>("canaux");
+        QTest::addColumn<int>("trames");
+        QTest::newRow("mono") << QByteArray("sons\\long.mp3") << 1 << 48000;
+        QTest::newRow("mono 22 kHz") << QByteArray("sons\\grave22.mp3") << 1 << 22050 * 300 / 1000;
+        QTest::newRow("stéréo") << QByteArray("sons\\stereo.mp3") << 2 << 48000 * 230 / 1000;
+    }
+    void decodage_d_un_bloc()
+    {
+        QFETCH(QByteArray, programme);
+        QFETCH(int, canaux);
+        QFETCH(int, trames);
+        g_demande = 0;
+        g_compter = true;
+        const Pcm p = decoderFichierMp3(programme);
+        g_compter = false;
+        QCOMPARE(p.canaux, canaux);
+        QCOMPARE(qsizetype(p.echantillons.size()), qsizetype(trames) * canaux);
+        QCOMPARE(p.echantillons.capacity(), p.echantillons.size());
+        const size_t octets = p.echantillons.size() * sizeof(int16_t);
+        QVERIFY2(g_demande <= octets + 16384,
+                 qPrintable(QStringLiteral("%1 octets demandés pour %2").arg(g_demande.load()).arg(octets)));
+    }
+
+    // At the rate it already has, a recording comes back as it is.
+    void reechantillonner_meme_frequence_data()
+    {
+        QTest::addColumn<QByteArray>("programme");
+        QTest::addColumn<int>("frequence");
+        QTest::newRow("mono 48 kHz") << QByteArray("sons\\grave.mp3") << 48000;
+        QTest::newRow("mono 22 kHz") << QByteArray("sons\\grave22.mp3") << 22050;
+        QTest::newRow("stéréo 48 kHz") << QByteArray("sons\\stereo.mp3") << 48000;
+    }
+    void reechantillonner_meme_frequence()
+    {
+        QFETCH(QByteArray, programme);
+        QFETCH(int, frequence);
+        const Pcm p = decoderFichierMp3(programme);
+        QCOMPARE(p.frequence, frequence);
+        const Pcm r = reechantillonner(p, frequence);
+        QCOMPARE(r.frequence, p.frequence);
+        QCOMPARE(r.canaux, p.canaux);
+        QVERIFY(r.echantillons == p.echantillons);
+    }
+
+    // While a recording plays, the player holds it once, in its own channels at
+    // the device's rate: neither the decoded samples nor a stereo copy of a mono
+    // recording stay alongside. On the way there, a recording at the device's rate
+    // is never copied: the decoded samples are what the device is given. Without
+    // a sound card, where only timers keep the length, nothing is held.
+    void memoire_pendant_la_lecture_data()
+    {
+        QTest::addColumn<QByteArray>("pilote");
+        QTest::addColumn<QByteArray>("programme");
+        QTest::addColumn<int>("octets");   // held: the recording at 48 kHz in its own channels
+        QTest::addColumn<int>("demande");  // the blocks a play needs for it at most
+        QTest::newRow("mono") << QByteArray("disk") << QByteArray("sons\\long.mp3") << 48000 * 2 << 48000 * 2;
+        QTest::newRow("mono 22 kHz") << QByteArray("disk") << QByteArray("sons\\grave22.mp3") << 48000 * 300 / 1000 * 2
+                                     << (22050 + 48000) * 300 / 1000 * 2 + 20000;  // and the resampler's kernels
+        QTest::newRow("stéréo") << QByteArray("disk") << QByteArray("sons\\stereo.mp3") << 48000 * 230 / 1000 * 2 * 2
+                                << 48000 * 230 / 1000 * 2 * 2;
+        QTest::newRow("sans carte son") << QByteArray("dummy") << QByteArray("sons\\long.mp3") << 0 << 48000 * 2;
+    }
+    void memoire_pendant_la_lecture()
+    {
+        QFETCH(QByteArray, pilote);
+        QFETCH(QByteArray, programme);
+        QFETCH(int, octets);
+        QFETCH(int, demande);
+        qputenv("SDL_AUDIODRIVER", pilote);
+        const auto retablir = qScopeGuard([] { qputenv("SDL_AUDIODRIVER", "disk"); });
+        LecteurSdl lecteur;
+        long long pendant = -1;
+        QObject portee;  // a late tick never outlives what it reads
+        QTimer::singleShot(50, &portee, [&] { pendant = g_tenus; });
+        const long long avant = g_tenus;
+        g_demande = 0;
+        g_compter = true;
+        lecteur.jouer(programme);
+        g_compter = false;
+        QVERIFY(pendant >= 0);
+        QVERIFY2(pendant - avant >= octets && pendant - avant <= octets + 16384,
+                 qPrintable(QStringLiteral("%1 octets tenus pour %2").arg(pendant - avant).arg(octets)));
+        QVERIFY2(g_demande <= size_t(demande) + 16384,
+                 qPrintable(QStringLiteral("%1 octets demandés pour %2").arg(g_demande.load()).arg(demande)));
+    }
+
+    // Whatever the channels and rate of two recordings queued one behind the
+    // other, the device gets each one's samples in both its channels, sample for
+    // sample, the second from the frame right after the first, across device
+    // buffers and across the change from one to the other.
+    void canaux_a_la_suite_data()
+    {
+        QTest::addColumn<QByteArray>("premier");
+        QTest::addColumn<QByteArray>("second");
+        QTest::newRow("mono puis stéréo") << QByteArray("sons\\grave.mp3") << QByteArray("sons\\stereo.mp3");
+        QTest::newRow("stéréo puis mono") << QByteArray("sons\\stereo.mp3") << QByteArray("sons\\grave.mp3");
+        QTest::newRow("stéréo puis stéréo") << QByteArray("sons\\stereo.mp3") << QByteArray("sons\\stereo.mp3");
+        QTest::newRow("mono 22 kHz puis mono") << QByteArray("sons\\grave22.mp3") << QByteArray("sons\\aigu.mp3");
+        QTest::newRow("mono puis mono 22 kHz") << QByteArray("sons\\aigu.mp3") << QByteArray("sons\\grave22.mp3");
+    }
+    void canaux_a_la_suite()
+    {
+        QFETCH(QByteArray, premier);
+        QFETCH(QByteArray, second);
+        const std::vector<int16_t> a = attendu(premier), b = attendu(second);
+        {
+            LecteurSdl lecteur;
+            QObject portee;
+            // Handed over while the first plays: it is queued behind it.
+            QTimer::singleShot(50, &portee, [&] { lecteur.jouer(second); });
+            lecteur.jouer(premier);
+        }
+        QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray brut = f.readAll();
+        const qsizetype p1 = positionTrames(brut, a, 0);
+        QVERIFY(p1 >= 0);
+        QCOMPARE(positionTrames(brut, b, p1 + qsizetype(a.size()) / 2), p1 + qsizetype(a.size()) / 2);
     }
 
     // Two recordings played one after the other come out whole, in order, with

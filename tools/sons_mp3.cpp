@@ -8,14 +8,14 @@
 #include <cstring>
 #include <memory>
 
-QByteArray encoderMp3(const std::vector<int16_t>& echantillons, int frequence, int kbits)
+QByteArray encoderMp3(const std::vector<int16_t>& echantillons, int frequence, int kbits, int canaux)
 {
     std::unique_ptr<lame_global_flags, int (*)(lame_global_flags*)> gf(lame_init(), &lame_close);
     if (!gf) throw KimErreur(QStringLiteral("Encodeur MP3 indisponible."));
     lame_set_in_samplerate(gf.get(), frequence);
     lame_set_out_samplerate(gf.get(), frequence);
-    lame_set_num_channels(gf.get(), 1);
-    lame_set_mode(gf.get(), MONO);
+    lame_set_num_channels(gf.get(), canaux);
+    lame_set_mode(gf.get(), canaux == 1 ? MONO : JOINT_STEREO);
     lame_set_VBR(gf.get(), vbr_off);
     lame_set_brate(gf.get(), kbits);
     lame_set_quality(gf.get(), 2);
@@ -25,13 +25,17 @@ QByteArray encoderMp3(const std::vector<int16_t>& echantillons, int frequence, i
         throw KimErreur(
             QStringLiteral("Réglages refusés par l'encodeur MP3 (%1 Hz, %2 kbit/s).").arg(frequence).arg(kbits));
 
-    const int n = int(echantillons.size());
+    const int n = int(echantillons.size()) / canaux;  // frames
     QByteArray mp3;
     mp3.resize(qsizetype(n + n / 4 + 7200 + 16384));
     int ecrits = 0;
     if (n > 0) {
-        ecrits = lame_encode_buffer(gf.get(), echantillons.data(), echantillons.data(), n,
-                                    reinterpret_cast<unsigned char*>(mp3.data()), int(mp3.size()));
+        auto* sortie = reinterpret_cast<unsigned char*>(mp3.data());
+        // LAME's interleaved call takes a non-const pointer but only reads it.
+        ecrits = canaux == 1 ? lame_encode_buffer(gf.get(), echantillons.data(), echantillons.data(), n, sortie,
+                                                  int(mp3.size()))
+                             : lame_encode_buffer_interleaved(gf.get(), const_cast<int16_t*>(echantillons.data()), n,
+                                                              sortie, int(mp3.size()));
         if (ecrits < 0) throw KimErreur(QStringLiteral("Échec de l'encodage MP3 (code %1).").arg(ecrits));
     }
     const int fin =
