@@ -3,7 +3,7 @@
 // brings that one to the front. Then the content folder is found (or a message
 // says where it was looked for), the entry measures the screen; too small, only
 // the warning window shows. Otherwise the main window and the splash are created,
-// in that order, and the loop runs: the main window with its background first,
+// in that order, and the loop runs: the main window in its wall's colour first,
 // shown at once, and the rest once its first frame is on the screen, before the
 // first idle pass. The about window is made when first asked for. The board is a
 // window as it is, or, with `--plein-ecran`, the choice kept from the menu or a
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     HasardVrai hasard;
     QElapsedTimer depuisCreation;
     depuisCreation.start();
-    // First the window with its background only, on the screen as soon as can be.
+    // First the window in its wall's colour only, on the screen as soon as can be.
     Tprincipale principale(lecteur, hasard, Tprincipale::EnDeuxTemps{});
     QObject::connect(&principale, &Tprincipale::fermee, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     Reglages reglages;
@@ -100,8 +100,8 @@ int main(int argc, char** argv)
         principale.move(ecran->geometry().center() - principale.rect().center());  // centred, as the frame is
     fenetreHote(&principale)->show();
 
-    // The rest once the first frame is on the screen: the other controls, the
-    // fonts, the pictures, the splash, the notebook.
+    // The rest once the first frame is on the screen: the background picture, the
+    // other controls, the fonts, the pictures, the splash, the notebook.
     std::unique_ptr<Tpresent> present;
     std::unique_ptr<Carnet> carnet;
     apresPremiereImage(fenetreHote(&principale), [&] {

@@ -12,7 +12,7 @@ paquets=(
   fonts-dejavu-core fonts-noto-color-emoji fontconfig
 )
 if [ "${1:-}" = "--test" ]; then
-  paquets+=(xvfb xdotool x11-utils clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev imagemagick python3)
+  paquets+=(xvfb xauth xdotool x11-utils clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev imagemagick python3)
 fi
 manquants=()
 for p in "${paquets[@]}"; do

@@ -2,6 +2,7 @@
 // The main window as it is stored: every control with its place, size, text,
 // font, cursor and hint, created bottom first so that later ones draw on top.
 #include "principa/catalogue.h"
+#include "principa/fond.h"
 #include "principa/legendes.h"
 #include "principa/marques.h"
 #include "principa/tprincipale.h"
@@ -30,7 +31,7 @@ void Tprincipale::construireFond()
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(792, 573);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, QColor(k_murHaut));  // until the background picture is read
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(police("MS Sans Serif", 11));

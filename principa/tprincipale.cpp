@@ -20,11 +20,9 @@ Tprincipale::Tprincipale(Lecteur& lecteur, Hasard& hasard, QWidget* parent)
 Tprincipale::Tprincipale(Lecteur& lecteur, Hasard& hasard, EnDeuxTemps)
     : QWidget(nullptr), m_lecteur(lecteur), m_hasard(hasard)
 {
+    // The first frame shows the wall's colour only: reading the background
+    // picture (a megabyte and a half of new memory) waits for the rest, just after.
     construireFond();
-    // The first frame shows the background; a missing one is told by formcreate.
-    try {
-        imgfond->charger(fondPourProfondeur(profondeurCouleurs()));
-    } catch (const KimErreur&) {}
 }
 
 void Tprincipale::completer()
@@ -50,7 +48,7 @@ void Tprincipale::formcreate()
     numexe = 1;
     posimo();
     const QByteArray fond = fondPourProfondeur(profondeurCouleurs());
-    if (imgfond->source() != QLatin1String(fond)) imgfond->charger(fond);  // not again when the first frame has it
+    if (imgfond->source() != QLatin1String(fond)) imgfond->charger(fond);
     imgfond->move(0, 0);
     imgfond->resize(792, 573);
     centrer(Label1);

@@ -48,10 +48,10 @@ class Tprincipale : public QWidget
 public:
     // The player and the random source are the window's; tests pass their own.
     Tprincipale(Lecteur& lecteur, Hasard& hasard, QWidget* parent = nullptr);
-    // Built in two steps (the program's start): the window with its background
-    // and its reveal timer only, so that its first frame needs no font and no
-    // other picture; completer() adds the rest and runs formcreate, once the
-    // window is on the screen and before the first idle pass.
+    // Built in two steps (the program's start): the window in its wall's colour
+    // with its reveal timer only, so that its first frame needs no font and no
+    // picture; completer() adds the rest and runs formcreate (which reads the
+    // background), once the window is on the screen and before the first idle pass.
     struct EnDeuxTemps
     {};
     Tprincipale(Lecteur& lecteur, Hasard& hasard, EnDeuxTemps);

@@ -5,6 +5,8 @@
 #include "art_outils.h"
 #include "resolution.h"
 
+#include "principa/fond.h"
+
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -22,8 +24,8 @@ const QColor couleurs[6] = {QColor(250, 120, 120), QColor(255, 178, 80),  QColor
 void mur(QPainter& p)
 {
     QLinearGradient g(0, 0, 0, plinthe);
-    g.setColorAt(0, QColor(255, 247, 222));
-    g.setColorAt(1, QColor(255, 241, 208));
+    g.setColorAt(0, QColor(k_murHaut));
+    g.setColorAt(1, QColor(k_murBas));
     p.fillRect(QRectF(0, 0, L, plinthe), g);
     // Wide, faint stripes of wallpaper.
     for (int x = 0; x < L; x += 48) p.fillRect(QRectF(x, 0, 24, plinthe), QColor(255, 226, 170, 36));
