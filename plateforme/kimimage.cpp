@@ -43,9 +43,10 @@ namespace {
 // Anything else is left to the toolkit to recognise.
 void preparer(QImageReader& lecteur, const QString& chemin)
 {
-    QFile f(chemin);
-    const QByteArray format = formatImage(f.open(QIODevice::ReadOnly) ? f.read(8) : QByteArray());
+    // The reader's own file, opened once: it reads on from where the peek left it.
     lecteur.setFileName(chemin);
+    QIODevice* f = lecteur.device();
+    const QByteArray format = formatImage(f && f->open(QIODevice::ReadOnly) ? f->peek(8) : QByteArray());
     lecteur.setFormat(format);
     lecteur.setAutoDetectImageFormat(format.isEmpty());
     lecteur.setDecideFormatFromContent(format.isEmpty());
