@@ -7,7 +7,6 @@
 #include "erreur.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>

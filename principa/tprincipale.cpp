@@ -5,7 +5,6 @@
 
 #include "apropo/tapp.h"
 #include "options/curseuranime.h"
-#include "plateforme/erreur.h"
 #include "plateforme/garde.h"
 #include "plateforme/plateforme.h"
 #include "presen/tpresent.h"
@@ -47,8 +46,7 @@ void Tprincipale::formcreate()
     ancien = 100;
     numexe = 1;
     posimo();
-    const QByteArray fond = fondPourProfondeur(profondeurCouleurs());
-    if (imgfond->source() != QLatin1String(fond)) imgfond->charger(fond);
+    imgfond->charger(fondPourProfondeur(profondeurCouleurs()));
     imgfond->move(0, 0);
     imgfond->resize(792, 573);
     centrer(Label1);
