@@ -8,8 +8,9 @@
 #    (5 by default) of each program, alternated; medians;
 #  - memory: peak resident size (VmHWM) one second after the window is mapped;
 #  - idle: CPU time and wake-ups of every thread over 10 s (bench/fils.py), on the
-#    pupil screen with the pointer resting inside the window, then outside it, then
-#    with the dancing letters switched off; in a window, then in full screen
+#    pupil screen with the pointer resting inside the window (3 s after its last
+#    move), then outside it, then with the dancing letters switched off; in a
+#    window, then in full screen
 #    (--plein-ecran); the floor, pointer inside.
 # Sound through SDL_AUDIODRIVER (dummy by default) for both programs.
 # Usage: bench/plancher.sh [BUILD_DIR]   (default: build)
@@ -96,6 +97,7 @@ repos_kimbalo() {
   sleep 12  # welcome tune, the pupils at 6 s and their prompt, the sound device closed after 1 s
   eval "$(xdotool search --onlyvisible --name '^Kimbalo$' getwindowgeometry --shell 2>/dev/null | grep -E '^(X|Y)=')"
   xdotool mousemove $((X + 400)) $((Y + 300))
+  sleep 3  # the pointer at rest: its animation ends the cycle it is in
   repos "Kimbalo $ou, écran des élèves, lettre dansante affichée, pointeur dans la fenêtre"
   xdotool mousemove 2 2
   repos "Kimbalo $ou, pointeur hors de la fenêtre"
@@ -103,7 +105,7 @@ repos_kimbalo() {
   xdotool mousemove $((X + 400)) $((Y + 300)) click 3
   sleep 0.5
   xdotool key d
-  sleep 0.5
+  sleep 3
   repos "Kimbalo $ou, lettres dansantes désactivées, pointeur dans la fenêtre"
   xdotool mousemove 2 2
   repos "Kimbalo $ou, lettres dansantes désactivées, pointeur hors de la fenêtre"

@@ -32,6 +32,7 @@ CurseurAnime::CurseurAnime(AniCurseur curseur, QObject* parent, Chargeur finer)
     connect(&m_minuterie, &QTimer::timeout, this, &CurseurAnime::avancer);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &CurseurAnime::etatChange);
     qGuiApp->installEventFilter(this);
+    m_mouvement.start();
     etatChange(QGuiApplication::applicationState());
 }
 
@@ -98,7 +99,9 @@ void CurseurAnime::avancer()
     m_pas = (m_pas + 1) % m_curseur.sequence.size();
     // A pointer pushed over ours (a wait cursor, say) is left alone.
     if (estEnHaut()) QGuiApplication::changeOverrideCursor(m_pointeurs[m_curseur.sequence[m_pas]]);
-    m_minuterie.start(m_curseur.delaisMs[m_pas]);
+    // Back at the start of the cycle with a still pointer: rest there.
+    m_immobile = m_pas == 0 && m_mouvement.hasExpired(m_reposMs);
+    relancer();
 }
 
 void CurseurAnime::etatChange(Qt::ApplicationState etat)
@@ -107,20 +110,23 @@ void CurseurAnime::etatChange(Qt::ApplicationState etat)
     relancer();
 }
 
-// Only the windows' own crossings count: entering a control stays inside.
+// Only the windows' own crossings count: entering a control stays inside. Only
+// the user's moves wake a resting pointer, not a control shown under it.
 bool CurseurAnime::eventFilter(QObject* objet, QEvent* evenement)
 {
     const QEvent::Type t = evenement->type();
-    if ((t == QEvent::Enter || t == QEvent::Leave) && objet->isWidgetType() &&
-        static_cast<QWidget*>(objet)->isWindow()) {
-        m_dedans = t == QEvent::Enter;
-        relancer();
+    const bool fenetre = objet->isWidgetType() && static_cast<QWidget*>(objet)->isWindow();
+    if ((t == QEvent::MouseMove && evenement->spontaneous()) || (t == QEvent::Enter && fenetre)) {
+        m_mouvement.restart();
+        m_immobile = false;
     }
+    if ((t == QEvent::Enter || t == QEvent::Leave) && fenetre) m_dedans = t == QEvent::Enter;
+    if (t == QEvent::MouseMove || t == QEvent::Enter || t == QEvent::Leave) relancer();
     return false;
 }
 
 void CurseurAnime::relancer()
 {
-    if (!m_actif || !m_dedans) m_minuterie.stop();
+    if (!m_actif || !m_dedans || m_immobile) m_minuterie.stop();
     else if (!m_minuterie.isActive()) m_minuterie.start(m_curseur.delaisMs[m_pas]);
 }

@@ -7,7 +7,9 @@
 // timer re-armed with each step's delay; it pauses while the application is
 // not active (no window of ours has the focus) and while the pointer is outside
 // our windows, so an idle, hidden or background program costs no wake-ups. A
-// one-frame cursor has no timer at all.
+// pointer at rest ends the cycle it is in and stays on its first picture (the
+// files' resting one) until it moves again. A one-frame cursor has no timer at
+// all.
 //
 // On a board shown larger, the pointer grows with it: its frames come from the
 // file's finer drawing ("kv-arrow1@2x.ani") when there is one, scaled smoothly to
@@ -19,6 +21,7 @@
 #include <optional>
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -35,6 +38,8 @@ public:
     // The step of the sequence shown now.
     int pas() const { return m_pas; }
     bool anime() const { return m_minuterie.isActive(); }
+    // How long the pointer stays still before the animation rests (1 s; tests shorten it).
+    void fixerRepos(int ms) { m_reposMs = ms; }
     // Device pixels per board pixel where the pointer is shown.
     void mettreAEchelle(double pixelsParPoint);
     // The pointer of step `pas` as it is installed now.
@@ -60,4 +65,7 @@ private:
     bool m_installe = false;
     bool m_actif = false;
     bool m_dedans = true;  // the pointer is over one of our windows
+    bool m_immobile = false;  // the pointer rests: so does the animation
+    QElapsedTimer m_mouvement;  // since the pointer last moved
+    int m_reposMs = 1000;
 };

@@ -164,6 +164,7 @@ private slots:
     void tout_prefixe_refuse();
     void lecteur();
     void lecteur_image_unique();
+    void repos_du_pointeur();
 };
 
 void TestAniCurseur::fichiers_du_constructeur()
@@ -431,6 +432,7 @@ void TestAniCurseur::lecteur()
     fenetre.resize(50, 50);
     {
         CurseurAnime c(a);
+        c.fixerRepos(3600 * 1000);  // the pointer at rest is the next test's
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->hotSpot(), QPoint(1, 2));
         QCOMPARE(pointeurActuel(), rouge);
@@ -488,6 +490,47 @@ void TestAniCurseur::lecteur_image_unique()
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QGuiApplication::restoreOverrideCursor();
+}
+
+// A still pointer ends its cycle on the first picture and stays there, with no
+// timer, until the user moves it; a control moving under it does not wake it.
+void TestAniCurseur::repos_du_pointeur()
+{
+    AniCurseur a;
+    QImage rouge(8, 8, QImage::Format_ARGB32), bleu(8, 8, QImage::Format_ARGB32), vert(8, 8, QImage::Format_ARGB32);
+    rouge.fill(qRgb(255, 0, 0));
+    bleu.fill(qRgb(0, 0, 255));
+    vert.fill(qRgb(0, 255, 0));
+    a.images = {{rouge, QPoint(0, 0)}, {bleu, QPoint(0, 0)}, {vert, QPoint(0, 0)}};
+    a.sequence = {0, 1, 2};
+    a.delaisMs = {20, 20, 20};
+    QWindow fenetre;
+    fenetre.resize(50, 50);
+    fenetre.show();
+    fenetre.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+
+    CurseurAnime c(a);
+    c.fixerRepos(100);
+    QVERIFY(c.anime());
+    QTRY_VERIFY(!c.anime());
+    QCOMPARE(c.pas(), 0);
+    QCOMPARE(pointeurActuel(), rouge);
+
+    QMouseEvent pousse(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&fenetre, &pousse);  // not the user's: it rests on
+    QVERIFY(!c.anime());
+    QTest::qWait(60);
+    QCOMPARE(c.pas(), 0);
+
+    // Moved: it plays on for as long as the pointer has not rested its time.
+    c.fixerRepos(400);
+    QTest::mouseMove(&fenetre, QPoint(10, 10));
+    QVERIFY(c.anime());
+    QTest::qWait(200);
+    QVERIFY(c.anime());
+    QTRY_VERIFY(!c.anime());
+    QCOMPARE(c.pas(), 0);
 }
 
 QTEST_MAIN(TestAniCurseur)
