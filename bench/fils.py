@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # CPU time and wake-ups of a running process over a window of time, thread by
-# thread, from /proc: utime + stime of each task's stat, and its voluntary
-# context switches (each is a sleep that ended: a wake-up).
+# thread, from /proc: the time each task ran (schedstat, in nanoseconds; where
+# the kernel keeps none, utime + stime of its stat, in ticks of 10 ms, too
+# coarse for an idle program), and its voluntary context switches (each is a
+# sleep that ended: a wake-up).
 # Usage: fils.py PID SECONDS  ->  lines "total CPU_S WAKEUPS_PER_S" then one per thread.
 import os
 import sys
@@ -26,7 +28,12 @@ def releve():
         except (OSError, IndexError):
             continue
         # utime and stime are fields 14 and 15 of stat; after ") " they are 12th and 13th.
-        r[tid] = (nom, int(champs[11]) + int(champs[12]), reveils)
+        try:
+            with open(base + "schedstat") as f:
+                cpu = int(f.read().split()[0]) / 1e9
+        except (OSError, IndexError, ValueError):
+            cpu = (int(champs[11]) + int(champs[12])) / tic
+        r[tid] = (nom, cpu, reveils)
     return r
 
 
@@ -39,6 +46,6 @@ for tid, (nom, c, v) in sorted(b.items()):
     c0, v0 = (a[tid][1], a[tid][2]) if tid in a else (0, 0)
     cpu += c - c0
     reveils += v - v0
-    lignes.append("%s %.3f %.1f" % (nom.replace(" ", "_"), (c - c0) / tic, (v - v0) / duree))
-print("total %.3f %.1f" % (cpu / tic, reveils / duree))
+    lignes.append("%s %.4f %.1f" % (nom.replace(" ", "_"), c - c0, (v - v0) / duree))
+print("total %.4f %.1f" % (cpu, reveils / duree))
 print("\n".join(lignes))

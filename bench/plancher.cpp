@@ -2,10 +2,59 @@
 // The floor of a start-up: what any Qt Widgets program with sound pays before its
 // board shows. The toolkit, SDL's sound subsystem started, and one empty window of
 // the board's size. bench/plancher.sh measures it beside Kimbalo in the same run.
+//
+// With --anime FILE.gif it also plays that animation in a child control of the
+// picture's size, the way a bare program would: every frame decoded once, one
+// timer per frame change, the control repainted whole. That is the floor of an
+// idle board showing a dancing letter.
 #include <QApplication>
+#include <QBasicTimer>
+#include <QImageReader>
+#include <QPainter>
+#include <QTimerEvent>
 #include <QWidget>
+#include <vector>
 
 #include <SDL.h>
+
+namespace {
+class Film : public QWidget
+{
+public:
+    Film(QWidget* parent, const QString& fichier) : QWidget(parent)
+    {
+        QImageReader lecteur(fichier);
+        for (int i = 0; i < 1000 && lecteur.canRead(); ++i) {
+            const QImage trame = lecteur.read();
+            if (trame.isNull()) break;
+            m_trames.push_back(trame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            const int ms = lecteur.nextImageDelay();
+            m_delais.push_back(ms <= 10 ? 100 : ms);
+        }
+        if (m_trames.empty()) return;
+        resize(m_trames[0].size());
+        if (m_trames.size() > 1) m_minuterie.start(m_delais[0], Qt::CoarseTimer, this);
+    }
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        m_trame = (m_trame + 1) % m_trames.size();
+        m_minuterie.start(m_delais[m_trame], Qt::CoarseTimer, this);
+        repaint();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_trames.empty()) QPainter(this).drawImage(0, 0, m_trames[m_trame]);
+    }
+
+private:
+    std::vector<QImage> m_trames;
+    std::vector<int> m_delais;
+    size_t m_trame = 0;
+    QBasicTimer m_minuterie;
+};
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,6 +63,9 @@ int main(int argc, char** argv)
     const bool son = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     QWidget fenetre(nullptr, Qt::FramelessWindowHint);
     fenetre.setFixedSize(792, 573);
+    const QStringList args = QCoreApplication::arguments();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--anime")); i > 0 && i + 1 < args.size())
+        (new Film(&fenetre, args[i + 1]))->move(10, 300);
     fenetre.show();
     const int r = app.exec();
     if (son) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -10,8 +10,9 @@
 #  - idle: CPU time and wake-ups of every thread over 10 s (bench/fils.py), on the
 #    pupil screen with the pointer resting inside the window (3 s after its last
 #    move), then outside it, then with the dancing letters switched off; in a
-#    window, then in full screen
-#    (--plein-ecran); the floor, pointer inside.
+#    window, then in full screen (--plein-ecran); the floor, pointer inside, still
+#    and then playing a dancing letter's animation (plancher --anime): Kimbalo's
+#    letter case is given as a ratio to that.
 # Sound through SDL_AUDIODRIVER (dummy by default) for both programs.
 # Usage: bench/plancher.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
@@ -76,17 +77,37 @@ done
 echo "  rapport démarrage $(ratio "$tm_kimbalo" "$tm_plancher") (objectif ≤ 1,2)"
 echo "  rapport mémoire $(ratio "$mm_kimbalo" "$mm_plancher") (objectif ≤ 1,25)"
 
-# Idle: 10 s per case; prints the total and the threads that woke.
+# Idle: 10 s per case; prints the total and the threads that woke, and keeps
+# the total in `cpu`.
 repos() {
   echo "  $1 :"
-  python3 "$racine/bench/fils.py" "$pid" 10 | awk 'NR == 1 { printf "    total %s CPU-s, %s réveils/s\n", $2, $3; next }
-    $3 > 0 || $2 > 0 { printf "      fil %-16s %s CPU-s, %s réveils/s\n", $1, $2, $3 }'
+  local releve
+  releve=$(python3 "$racine/bench/fils.py" "$pid" 10)
+  cpu=$(awk 'NR == 1 { print $2 }' <<<"$releve")
+  awk 'NR == 1 { printf "    total %s CPU-s, %s réveils/s\n", $2, $3; next }
+    $3 > 0 || $2 > 0 { printf "      fil %-16s %s CPU-s, %s réveils/s\n", $1, $2, $3 }' <<<"$releve"
 }
 echo "== Repos : 10 s par cas"
 lancer "${plancher[@]}"
 sleep 2
 xdotool mousemove 512 384
 repos "plancher, pointeur dans la fenêtre"
+arreter
+# The same window playing a dancing letter's animation the way a bare program
+# would: what any program showing that animation pays. First as the toolkit
+# sends pixels by default (shared memory), then through the X socket as Kimbalo
+# does (see app/main.cpp); Kimbalo is compared with the second.
+gif="$build/data/donnees/1trans.gif"
+lancer "${plancher[@]}" --anime "$gif"
+sleep 2
+xdotool mousemove 512 384
+repos "plancher animé (la lettre dansante « 1trans.gif »), pointeur dans la fenêtre"
+arreter
+QT_XCB_NO_MITSHM=1 lancer "${plancher[@]}" --anime "$gif"
+sleep 2
+xdotool mousemove 512 384
+repos "plancher animé, pixels par la prise X comme Kimbalo (QT_XCB_NO_MITSHM=1)"
+cpu_anime=$cpu
 arreter
 # The pupil screen in a window, then in full screen (the board scaled to the
 # 1024x768 screen: the frame then certainly scales it).
@@ -99,6 +120,7 @@ repos_kimbalo() {
   xdotool mousemove $((X + 400)) $((Y + 300))
   sleep 3  # the pointer at rest: its animation ends the cycle it is in
   repos "Kimbalo $ou, écran des élèves, lettre dansante affichée, pointeur dans la fenêtre"
+  echo "    rapport au plancher animé $(ratio "$cpu" "$cpu_anime")"
   xdotool mousemove 2 2
   repos "Kimbalo $ou, pointeur hors de la fenêtre"
   # The popup menu's third item (accelerator d) hides the dancing letter.
