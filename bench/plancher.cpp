@@ -6,7 +6,8 @@
 // With --anime FILE.gif it also plays that animation in a child control of the
 // picture's size, the way a bare program would: every frame decoded once, one
 // timer per frame change, the control repainted whole. That is the floor of an
-// idle board showing a dancing letter.
+// idle board showing a dancing letter. With --echelle F as well, the frames are
+// scaled by F once, as the board shows them in full screen.
 #include <QApplication>
 #include <QBasicTimer>
 #include <QImageReader>
@@ -21,13 +22,15 @@ namespace {
 class Film : public QWidget
 {
 public:
-    Film(QWidget* parent, const QString& fichier) : QWidget(parent)
+    Film(QWidget* parent, const QString& fichier, double echelle) : QWidget(parent)
     {
         QImageReader lecteur(fichier);
         for (int i = 0; i < 1000 && lecteur.canRead(); ++i) {
             const QImage trame = lecteur.read();
             if (trame.isNull()) break;
-            m_trames.push_back(trame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            const QSize taille = (QSizeF(trame.size()) * echelle).toSize();
+            m_trames.push_back(trame.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                   .scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             const int ms = lecteur.nextImageDelay();
             m_delais.push_back(ms <= 10 ? 100 : ms);
         }
@@ -64,8 +67,10 @@ int main(int argc, char** argv)
     QWidget fenetre(nullptr, Qt::FramelessWindowHint);
     fenetre.setFixedSize(792, 573);
     const QStringList args = QCoreApplication::arguments();
+    const qsizetype e = args.indexOf(QStringLiteral("--echelle"));
+    const double echelle = e > 0 && e + 1 < args.size() ? args[e + 1].toDouble() : 1;
     if (const qsizetype i = args.indexOf(QStringLiteral("--anime")); i > 0 && i + 1 < args.size())
-        (new Film(&fenetre, args[i + 1]))->move(10, 300);
+        (new Film(&fenetre, args[i + 1], echelle > 0 ? echelle : 1))->move(10, 300);
     fenetre.show();
     const int r = app.exec();
     if (son) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -11,8 +11,9 @@
 #    pupil screen with the pointer resting inside the window (3 s after its last
 #    move), then outside it, then with the dancing letters switched off; in a
 #    window, then in full screen (--plein-ecran); the floor, pointer inside, still
-#    and then playing a dancing letter's animation (plancher --anime): Kimbalo's
-#    letter case is given as a ratio to that.
+#    and then playing a dancing letter's animation (plancher --anime), at its size
+#    and at the full-screen size: Kimbalo's letter cases are given as ratios to
+#    those.
 # Sound through SDL_AUDIODRIVER (dummy by default) for both programs.
 # Usage: bench/plancher.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
@@ -77,17 +78,22 @@ done
 echo "  rapport démarrage $(ratio "$tm_kimbalo" "$tm_plancher") (objectif ≤ 1,2)"
 echo "  rapport mémoire $(ratio "$mm_kimbalo" "$mm_plancher") (objectif ≤ 1,25)"
 
-# Idle: 10 s per case; prints the total and the threads that woke, and keeps
-# the total in `cpu`.
+# Idle: N (default 1) windows of 10 s in a row; prints each window's total and
+# the threads that woke in the median one, and keeps that median in `cpu`. This
+# machine's neighbours make single windows differ by a third.
 repos() {
+  local n=${2:-1} releve totaux=() i
   echo "  $1 :"
-  local releve
-  releve=$(python3 "$racine/bench/fils.py" "$pid" 10)
-  cpu=$(awk 'NR == 1 { print $2 }' <<<"$releve")
+  for i in $(seq "$n"); do
+    releve[i]=$(python3 "$racine/bench/fils.py" "$pid" 10)
+    totaux+=("$(awk 'NR == 1 { print $2, '"$i"' }' <<<"${releve[i]}")")
+  done
+  read -r cpu i < <(printf '%s\n' "${totaux[@]}" | sort -g | sed -n "$(((n + 1) / 2))p")
+  [ "$n" -gt 1 ] && echo "    médiane de $n fenêtres de 10 s ($(printf '%s\n' "${totaux[@]}" | cut -d' ' -f1 | paste -sd' ') CPU-s) :"
   awk 'NR == 1 { printf "    total %s CPU-s, %s réveils/s\n", $2, $3; next }
-    $3 > 0 || $2 > 0 { printf "      fil %-16s %s CPU-s, %s réveils/s\n", $1, $2, $3 }' <<<"$releve"
+    $3 > 0 || $2 > 0 { printf "      fil %-16s %s CPU-s, %s réveils/s\n", $1, $2, $3 }' <<<"${releve[i]}"
 }
-echo "== Repos : 10 s par cas"
+echo "== Repos : fenêtres de 10 s (3 de suite, médiane, pour la lettre dansante)"
 lancer "${plancher[@]}"
 sleep 2
 xdotool mousemove 512 384
@@ -103,24 +109,32 @@ sleep 2
 xdotool mousemove 512 384
 repos "plancher animé (la lettre dansante « 1trans.gif »), pointeur dans la fenêtre"
 arreter
-QT_XCB_NO_MITSHM=1 lancer "${plancher[@]}" --anime "$gif"
-sleep 2
-xdotool mousemove 512 384
-repos "plancher animé, pixels par la prise X comme Kimbalo (QT_XCB_NO_MITSHM=1)"
-cpu_anime=$cpu
-arreter
+repos_anime() {
+  QT_XCB_NO_MITSHM=1 lancer "${plancher[@]}" --anime "$gif" --echelle "$1"
+  sleep 2
+  xdotool mousemove 512 384
+  repos "$2" 3
+  arreter
+}
+repos_anime 1 "plancher animé, pixels par la prise X comme Kimbalo (QT_XCB_NO_MITSHM=1)"
+cpu_anime_fenetre=$cpu
+# In full screen the board, and the letter with it, is shown larger: by the
+# factor that fits the 792 x 573 board in this 1024 x 768 screen.
+echelle=$(python3 -c "print(min(1024 / 792, 768 / 573))")
+repos_anime "$echelle" "plancher animé, lettre agrandie comme en plein écran (× ${echelle:0:5}), pixels par la prise X"
+cpu_anime_plein=$cpu
 # The pupil screen in a window, then in full screen (the board scaled to the
 # 1024x768 screen: the frame then certainly scales it).
 repos_kimbalo() {
-  local ou=$1
-  shift
+  local ou=$1 plancher_anime=$2
+  shift 2
   lancer "${kimbalo[@]}" "$@"
   sleep 12  # welcome tune, the pupils at 6 s and their prompt, the sound device closed after 1 s
   eval "$(xdotool search --onlyvisible --name '^Kimbalo$' getwindowgeometry --shell 2>/dev/null | grep -E '^(X|Y)=')"
   xdotool mousemove $((X + 400)) $((Y + 300))
   sleep 3  # the pointer at rest: its animation ends the cycle it is in
-  repos "Kimbalo $ou, écran des élèves, lettre dansante affichée, pointeur dans la fenêtre"
-  echo "    rapport au plancher animé $(ratio "$cpu" "$cpu_anime")"
+  repos "Kimbalo $ou, écran des élèves, lettre dansante affichée, pointeur dans la fenêtre" 3
+  echo "    rapport au plancher animé $(ratio "$cpu" "$plancher_anime")"
   xdotool mousemove 2 2
   repos "Kimbalo $ou, pointeur hors de la fenêtre"
   # The popup menu's third item (accelerator d) hides the dancing letter.
@@ -133,5 +147,5 @@ repos_kimbalo() {
   repos "Kimbalo $ou, lettres dansantes désactivées, pointeur hors de la fenêtre"
   arreter
 }
-repos_kimbalo "en fenêtre"
-repos_kimbalo "en plein écran" --plein-ecran
+repos_kimbalo "en fenêtre" "$cpu_anime_fenetre"
+repos_kimbalo "en plein écran" "$cpu_anime_plein" --plein-ecran
