@@ -31,7 +31,7 @@ ecrire_son_py
 echo "== Mémoire résidente maximale (VmHWM) sur un exercice entier de mots (I), avec le son sur disque"
 lancer "$build/data"
 rafale 0 0.6 10
-rafale "$(python3 -c "print(int($fin * $octets_par_seconde))")" 0.6 8
+rafale "$suite" 0.6 8
 apres_demarrage=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 ecran
 zone eleves 146 431 528 142
@@ -62,18 +62,16 @@ rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status")
 arreter
 echo "  après le démarrage $((apres_demarrage / 1024)) Mo ; maximum sur l'exercice $((hwm / 1024)) Mo (${hwm} ko) ; résidente à la fin $((rss / 1024)) Mo"
 
-# ---- Full screen: the board scaled x1.34 on this screen, so the 2x pictures ----
-echo "== Plein écran (images x2) : mémoire et repos sur l'écran des élèves"
+# ---- Full screen: the board scaled x1.29 on this screen, so the 2x pictures ----
+# (its idle cost is plancher.sh's)
+echo "== Plein écran (images x2) : mémoire sur l'écran des élèves"
 (cd "$build/data" && XDG_CONFIG_HOME="$tmp/config" SDL_AUDIODRIVER=dummy exec "$build/kimbalo" --plein-ecran) \
   >/dev/null 2>"$tmp/stderr" &
 pid=$!
-sleep 10
-a=$(cpu)
-sleep 10
-b=$(cpu)
+sleep 15
 hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 arreter
-echo "  maximum $((hwm / 1024)) Mo après le démarrage (objectif : moins de 30 Mo de plus qu'en fenêtre) ; repos $(python3 -c "print('%.2f' % (($b - $a) / $tic / 10 * 100))") % d'un cœur"
+echo "  maximum $((hwm / 1024)) Mo (${hwm} ko) après le démarrage (objectif : moins de 30 Mo de plus qu'en fenêtre)"
 
 # ---- Turnaround and added silence, from the two benchmark programs ----
 echo "== Tour d'un élément (bench_item)"
@@ -82,6 +80,7 @@ echo "== Son (bench_son)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ./bench_son 2>/dev/null) | sed 's/^/  /'
 echo "== Enchaînement réel du tableau, peint sur l'écran virtuel (bench_enchainement)"
 (cd "$build" && QT_QPA_PLATFORM=xcb ./bench_enchainement 2>/dev/null) | sed 's/^/  /'
-echo "Objectifs : démarrage ≤ 1,2 × le plancher, mémoire après le démarrage ≤ 1,25 × le plancher, repos ≤ 0,02 CPU-s en 10 s,"
+echo "Objectifs : démarrage ≤ 1,2 × le plancher, mémoire après le démarrage ≤ 1,25 × le plancher, repos ≤ 0,02 CPU-s en 10 s"
+echo "            (sous le plancher animé de cette machine : voir le rapport au plancher animé),"
 echo "            mémoire sur un exercice < 80 Mo, tour < 5 ms, silence ajouté < 10 ms,"
 echo "            clic → premier échantillon audible ≤ 25 ms"
