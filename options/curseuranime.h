@@ -64,8 +64,8 @@ private:
     int m_pas = 0;
     bool m_installe = false;
     bool m_actif = false;
-    bool m_dedans = true;  // the pointer is over one of our windows
-    bool m_immobile = false;  // the pointer rests: so does the animation
+    bool m_dedans = true;       // the pointer is over one of our windows
+    bool m_immobile = false;    // the pointer rests: so does the animation
     QElapsedTimer m_mouvement;  // since the pointer last moved
     int m_reposMs = 1000;
 };

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a virtual screen of its own: sous_xvfb.sh WIDTHxHEIGHT CMD...
 # Other programs on this machine may run their own virtual screens, some in
-# other containers: those share our abstract socket names (the X library tries
-# "@/tmp/.X11-unix/XN" first) but not our /tmp, so a display number free by our
-# lock files may still answer with somebody else's server. Hence a number drawn
+# other containers: where those share our network namespace they share our
+# abstract socket names (the X library tries "@/tmp/.X11-unix/XN" first) but not
+# our /tmp, so a display number free by our lock files may still answer with
+# somebody else's server. Hence a number drawn
 # at random far above the usual ones, a cookie of our own, and a check that the
 # display we got is ours before the command runs; otherwise another number.
 set -uo pipefail
@@ -34,7 +35,10 @@ demarrer() {
   local n=$1
   : >"$dossier/numero"
   xauth -q -f "$auth" add ":$n" . "$cookie" 2>/dev/null || return 1
-  Xvfb ":$n" -displayfd 3 -auth "$auth" -nolisten tcp -screen 0 "${taille}x24" \
+  # -noreset: the server stays as it is when its last client leaves, rather than
+  # starting afresh just as the next one (the check below, then the test's
+  # programs one after the other) connects.
+  Xvfb ":$n" -displayfd 3 -auth "$auth" -nolisten tcp -noreset -screen 0 "${taille}x24" \
     3>"$dossier/numero" 2>"$dossier/journal" &
   xvfb=$!
   # The number is written, newline last, once the server accepts connections.
@@ -74,9 +78,16 @@ commande=$!
 wait "$commande"
 statut=$?
 commande=""
-# A failed command may owe it to the server: its messages go with the failure.
-if [ "$statut" != 0 ] && [ "$statut" != 77 ] && [ -s "$dossier/journal" ]; then
-  echo "Xvfb (:$numero) a dit :" >&2
-  sed 's/^/  /' "$dossier/journal" >&2
+# A failed command may owe it to the server: its state and messages go with the failure.
+if [ "$statut" != 0 ] && [ "$statut" != 77 ]; then
+  if ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "Xvfb (:$numero) s'est arrêté pendant la commande." >&2
+  elif ! DISPLAY=:$numero XAUTHORITY=$auth xdpyinfo >/dev/null 2>&1; then
+    echo "Xvfb (:$numero) tourne mais n'accepte plus de connexion." >&2
+  fi
+  if [ -s "$dossier/journal" ]; then
+    echo "Xvfb (:$numero) a dit :" >&2
+    sed 's/^/  /' "$dossier/journal" >&2
+  fi
 fi
 exit "$statut"
