@@ -6,7 +6,8 @@
 #  - start: from the process start to the first window mapped (MapNotify seen on
 #    the root window by bench/lancement.py); one warm-up, then KIMBALO_ESSAIS runs
 #    (5 by default) of each program, alternated; medians;
-#  - memory: peak resident size (VmHWM) one second after the window is mapped;
+#  - memory: peak resident size (VmHWM) one second after the window is mapped
+#    (and, for Kimbalo, again once the pupil screen has shown);
 #  - idle: CPU time and wake-ups of every thread over 10 s (bench/fils.py), on the
 #    pupil screen with the pointer resting inside the window (3 s after its last
 #    move), then outside it, then with the dancing letters switched off; in a
@@ -130,6 +131,7 @@ repos_kimbalo() {
   shift 2
   lancer "${kimbalo[@]}" "$@"
   sleep 12  # welcome tune, the pupils at 6 s and their prompt, the sound device closed after 1 s
+  echo "  Kimbalo $ou, écran des élèves : mémoire maximale depuis le lancement $(($(hwm) / 1024)) Mo ($(hwm) ko)"
   eval "$(xdotool search --onlyvisible --name '^Kimbalo$' getwindowgeometry --shell 2>/dev/null | grep -E '^(X|Y)=')"
   xdotool mousemove $((X + 400)) $((Y + 300))
   sleep 3  # the pointer at rest: its animation ends the cycle it is in
