@@ -131,7 +131,9 @@ repos_kimbalo() {
   shift 2
   lancer "${kimbalo[@]}" "$@"
   sleep 12  # welcome tune, the pupils at 6 s and their prompt, the sound device closed after 1 s
-  echo "  Kimbalo $ou, écran des élèves : mémoire maximale depuis le lancement $(($(hwm) / 1024)) Mo ($(hwm) ko)"
+  local h
+  h=$(hwm)
+  echo "  Kimbalo $ou, écran des élèves : mémoire maximale depuis le lancement $((h / 1024)) Mo ($h ko)"
   eval "$(xdotool search --onlyvisible --name '^Kimbalo$' getwindowgeometry --shell 2>/dev/null | grep -E '^(X|Y)=')"
   xdotool mousemove $((X + 400)) $((Y + 300))
   sleep 3  # the pointer at rest: its animation ends the cycle it is in
