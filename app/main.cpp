@@ -5,7 +5,9 @@
 // the warning window shows. Otherwise the main window and the splash are created,
 // in that order, and the loop runs: the main window in its wall's colour first,
 // shown at once, and the rest once its first frame is on the screen, before the
-// first idle pass. The about window is made when first asked for. The board is a
+// first idle pass. The splash is freed once it has closed; the progress notebook
+// is opened when first needed, at the reveal at the latest, so the two never take
+// memory at once. The about window is made when first asked for. The board is a
 // window as it is, or, with `--plein-ecran`, the choice kept from the menu or a
 // screen of more pixels per point, shown through its frame (plateforme/cadre.h).
 #include "app/contenu.h"
@@ -101,7 +103,7 @@ int main(int argc, char** argv)
     fenetreHote(&principale)->show();
 
     // The rest once the first frame is on the screen: the background picture, the
-    // other controls, the fonts, the pictures, the splash, the notebook.
+    // other controls, the fonts, the pictures, the splash, the notebook's entries.
     std::unique_ptr<Tpresent> present;
     std::unique_ptr<Carnet> carnet;
     apresPremiereImage(fenetreHote(&principale), [&] {
@@ -110,14 +112,20 @@ int main(int argc, char** argv)
         // Its tick counts from the start, as if made right after the main window.
         present->Timer1->demarrerDepuis(int(depuisCreation.elapsed()));
         principale.present = present.get();
+        // Its picture and its window's pixels are freed before the board is revealed.
+        QObject::connect(present.get(), &Tpresent::termine, &principale,
+                         [&present] { present.release()->deleteLater(); });
         principale.AppAuBesoin = [&principale, &App] {
             // A real window, never drawn inside the scaled board.
             App = std::make_unique<TApp>(fenetreHote(&principale));
             App->setWindowFlag(Qt::BypassGraphicsProxyWidget);
             return App.get();
         };
-        carnet = std::make_unique<Carnet>(QString(), Carnet::Verification::differee);
-        principale.brancherCarnet(carnet.get());
+        // Opened when first needed: at the reveal, after the splash has gone.
+        principale.brancherCarnet([&carnet] {
+            carnet = std::make_unique<Carnet>(QString(), Carnet::Verification::differee);
+            return carnet.get();
+        });
         principale.PleinEcran1->setChecked(cadre && cadre->pleinEcran());
         instance.surDemande([&principale] {
             QWidget* f = fenetreHote(&principale);

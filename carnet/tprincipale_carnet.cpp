@@ -22,10 +22,10 @@ constexpr int k_nomsParRangee = 4;
 QString nomAffiche(const Enfant& e) { return e.nom.isEmpty() ? QStringLiteral("Sans nom") : e.nom; }
 }
 
-void Tprincipale::brancherCarnet(Carnet* carnet)
+void Tprincipale::brancherCarnet(std::function<Carnet*()> ouvrir)
 {
-    m_carnet = carnet;
-    if (!m_carnet) return;
+    m_ouvrirCarnet = std::move(ouvrir);
+    if (!m_ouvrirCarnet) return;
     for (auto& e : m_etoiles) {
         e = new QLabel(this);
         e->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -38,22 +38,32 @@ void Tprincipale::brancherCarnet(Carnet* carnet)
     PopupMenu1->insertAction(N11, Quijoue1);
     connect(Carnetdeprogres1, &QAction::triggered, this, [this] { garde([this] { Carnetdeprogres1Click(); }); });
     connect(Quijoue1, &QAction::triggered, this, [this] { garde([this] { Quijoue1Click(); }); });
+    // The menu tells whether the notebook can be read and who can be chosen.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { carnet(); });
     connect(this, &Tprincipale::exerciceFini, this, [this](const ExerciceFini& e) {
-        if (!m_carnet->ouvert() || m_carnet->enregistrer(m_enfant, e) || m_carnetEnPanne) return;
+        if (!carnet() || !m_carnet->ouvert() || m_carnet->enregistrer(m_enfant, e) || m_carnetEnPanne) return;
         m_carnetEnPanne = true;
         rapporter(QStringLiteral("Le carnet de progrès « %1 » n'a pas pu être écrit : cet exercice n'y est pas gardé.")
                       .arg(m_carnet->chemin()));
     });
+}
+
+Carnet* Tprincipale::carnet()
+{
+    if (!m_ouvrirCarnet) return m_carnet;
+    m_carnet = std::exchange(m_ouvrirCarnet, nullptr)();
+    if (!m_carnet) return nullptr;
     Carnetdeprogres1->setEnabled(m_carnet->ouvert());
     const QList<Enfant> enfants = m_carnet->enfants();
     Quijoue1->setEnabled(enfants.size() >= 2);
     // One child: it plays, with the options it had last time.
     if (!enfants.isEmpty()) choisirEnfant(enfants.first().id);
+    return m_carnet;
 }
 
 void Tprincipale::badges(bool montrer)
 {
-    if (!m_carnet || !m_etoiles[0]) return;
+    if (!m_etoiles[0] || !carnet()) return;
     for (QLabel* e : m_etoiles) e->hide();
     if (!montrer) return;
     const auto exe = exercices();
@@ -72,7 +82,7 @@ void Tprincipale::badges(bool montrer)
 
 bool Tprincipale::montrerQuiJoue()
 {
-    if (!m_carnet) return false;
+    if (!carnet()) return false;
     if (!std::exchange(m_carnetVerifie, true)) {
         // The full check waits for the reveal, so that the window comes up at once.
         m_carnet->verifier();
@@ -133,7 +143,7 @@ bool Tprincipale::montrerQuiJoue()
 
 void Tprincipale::choisirEnfant(qint64 id)
 {
-    if (!m_carnet) return;
+    if (!carnet()) return;
     for (const Enfant& e : m_carnet->enfants()) {
         if (e.id != id) continue;
         m_enfant = id;
@@ -156,6 +166,7 @@ void Tprincipale::choisirEnfant(qint64 id)
     lison("eleve", true);
 }
 
+// Not opened for this: the menu opens the notebook before an option can change.
 void Tprincipale::retenirOptions()
 {
     if (m_carnet && m_enfant) m_carnet->reglerEnfant(m_enfant, manuelle, bruitage);
@@ -165,7 +176,7 @@ void Tprincipale::Quijoue1Click() { montrerQuiJoue(); }
 
 void Tprincipale::Carnetdeprogres1Click()
 {
-    if (!m_carnet || !m_carnet->ouvert()) return;
+    if (!carnet() || !m_carnet->ouvert()) return;
     FenetreCarnet f(*m_carnet, m_enfant, this);
     f.exec();
     // Children may have been added, renamed or removed.

@@ -29,6 +29,11 @@ void Tpresent::Timer1Timer()
 {
     // Once the splash has been shown and hidden, later ticks would only close a
     // hidden window again: the timer stops, so that the program sleeps while idle.
-    if (isVisible()) Timer1->setEnabled(false);
+    if (!isVisible()) {
+        close();
+        return;
+    }
+    Timer1->setEnabled(false);
     close();
+    emit termine();
 }

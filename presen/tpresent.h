@@ -18,4 +18,8 @@ public:
     KimLabel* Label1;
     KimLabel* Label2;
     KimTimer* Timer1;
+
+signals:
+    // Shown and closed: it will not be shown again, its owner may free it.
+    void termine();
 };

@@ -28,6 +28,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QMenu>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <array>
@@ -62,7 +63,8 @@ public:
     ~Tprincipale() override;
 
     // The side windows, created after the main window (the program-wide references).
-    Tpresent* present = nullptr;
+    // The splash is gone once it has closed: its picture is never needed again.
+    QPointer<Tpresent> present;
     TApp* App = nullptr;
     // Makes the about window the first time it is asked for (set by the program):
     // until then it costs neither memory nor the style's icons.
@@ -207,7 +209,15 @@ public:
 
     // ---- Progress notebook (carnet/tprincipale_carnet.cpp) ----
     // The store the finished exercises go to; null (tests) or closed: nothing is kept.
-    void brancherCarnet(Carnet* carnet);
+    // It is opened when first needed (the reveal, the menu, a finished exercise), so
+    // that the splash shows without the database loaded: carnet() opens it and
+    // gives the child its options.
+    void brancherCarnet(std::function<Carnet*()> ouvrir);
+    void brancherCarnet(Carnet* c)
+    {
+        brancherCarnet([c] { return c; });
+    }
+    Carnet* carnet();
     void badges(bool montrer);  // the stars beside the exercise captions
     // At the reveal and from the menu: the row of names, with two children or more.
     bool montrerQuiJoue();
@@ -246,6 +256,7 @@ private:
     // The exercise under way, for the notebook.
     QDateTime m_debutExercice;
     QList<int> m_erreursItems;
+    std::function<Carnet*()> m_ouvrirCarnet;  // until carnet() first runs
     Carnet* m_carnet = nullptr;
     qint64 m_enfant = 0;
     std::array<QLabel*, 10> m_etoiles{};

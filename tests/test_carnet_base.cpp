@@ -435,6 +435,44 @@ private slots:
         QCOMPARE(QList<bool>({w.manuelle, w.bruitage}), QList<bool>({false, false}));
     }
 
+    // The notebook is opened when first needed, once: not when the window is built,
+    // but at the reveal or when the menu opens, whichever comes first.
+    void ouvert_au_besoin_data()
+    {
+        QTest::addColumn<bool>("parMenu");
+        QTest::newRow("révélation") << false;
+        QTest::newRow("menu") << true;
+    }
+    void ouvert_au_besoin()
+    {
+        QFETCH(bool, parMenu);
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        carnet.reglerEnfant(carnet.enfants()[0].id, true, false);
+        Banc b;
+        Tprincipale& w = b.creer();
+        int ouvertures = 0;
+        w.brancherCarnet([&] {
+            ++ouvertures;
+            return &carnet;
+        });
+        QCOMPARE(ouvertures, 0);
+        QCOMPARE(w.manuelle, false);
+        w.show();
+        w.premier = false;
+        if (parMenu) emit w.PopupMenu1->aboutToShow();
+        else w.Timer1Timer();
+        QCOMPARE(ouvertures, 1);
+        // The child's options came with it.
+        QCOMPARE(w.manuelle, true);
+        QVERIFY(!w.Quijoue1->isEnabled());
+        if (parMenu) w.Timer1Timer();
+        else emit w.PopupMenu1->aboutToShow();
+        QVERIFY(w.Carnetdeprogres1->isEnabled());
+        QCOMPARE(ouvertures, 1);
+        QCOMPARE(w.enfant(), carnet.enfants()[0].id);
+    }
+
     // A damaged notebook is told about once, when the board appears; the program goes on.
     void avis_une_fois_data()
     {

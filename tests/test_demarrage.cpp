@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 class TestDemarrage : public QObject
 {
@@ -283,6 +284,22 @@ private slots:
         f.show();
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         QVERIFY(!f.isVisible());
+    }
+
+    // The splash says it is done only once it has been shown and closed: before
+    // that a tick closes it hidden and it stays to be shown.
+    void splash_termine()
+    {
+        Tpresent present;
+        QSignalSpy fin(&present, &Tpresent::termine);
+        present.Timer1Timer();
+        QCOMPARE(fin.count(), 0);
+        QVERIFY(present.Timer1->enabled());
+        present.show();
+        present.Timer1Timer();
+        QVERIFY(!present.isVisible());
+        QVERIFY(!present.Timer1->enabled());
+        QCOMPARE(fin.count(), 1);
     }
 
     void apropos()
