@@ -35,7 +35,9 @@
 #include <QScreen>
 #include <memory>
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 int main(int argc, char** argv)
 {
@@ -43,7 +45,9 @@ int main(int argc, char** argv)
     // Large passing buffers (a picture read from its file, a resource unpacked)
     // are given back to the system when freed: by default the C library raises
     // this bound after the first such free and keeps the later ones in its heap.
+#ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
     InstanceUnique instance;
     if (!instance.prendre()) return 0;
 
