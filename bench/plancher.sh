@@ -7,7 +7,8 @@
 #    the root window by bench/lancement.py); one warm-up, then KIMBALO_ESSAIS runs
 #    (5 by default) of each program, alternated; medians;
 #  - memory: peak resident size (VmHWM) one second after the window is mapped
-#    (and, for Kimbalo, again once the pupil screen has shown);
+#    (and, for Kimbalo, again once the pupil screen has shown, with what it
+#    holds beyond the floor, file by file, from /proc/PID/smaps);
 #  - idle: CPU time and wake-ups of every thread over 10 s (bench/fils.py), on the
 #    pupil screen with the pointer resting inside the window (3 s after its last
 #    move), then outside it, then with the dancing letters switched off; in a
@@ -54,6 +55,21 @@ lancer() {
   [ "$ms" != - ] || { echo "pas de fenêtre : $*" >&2; exit 1; }
 }
 hwm() { awk '/VmHWM/ { print $2 }' "/proc/$pid/status"; }
+# Resident kilobytes by what they map: each file by its name, and the process's
+# own memory (heap, anonymous maps, the window's pixels shared with the X server)
+# as one: the floor keeps those in shared memory, Kimbalo in its own.
+repartition() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { n = $6; if (n == "" || n ~ /^\[/ || n ~ /^\/SYSV|^memfd:/) n = "mémoire propre"; else sub(/.*\//, "", n) }
+    /^Rss:/ { r[n] += $2 } END { for (k in r) print k "\t" r[k] }' "/proc/$pid/smaps"
+}
+# What Kimbalo ($1) holds beyond the floor ($2), 64 ko or more, largest first.
+ecarts() {
+  awk -F'\t' 'NR == FNR { p[$1] = $2; next } { d[$1] = $2 - p[$1]; delete p[$1] }
+    END { for (k in p) d[k] = -p[k]
+          for (k in d) { t += d[k]; if (d[k] >= 64 || d[k] <= -64) printf "%+d\t%s\n", d[k], k }
+          printf "%+d\ttotal\n", t }' "$2" "$1" | sort -t$'\t' -k1,1gr |
+    awk -F'\t' '{ printf "    %+6d ko  %s\n", $1, $2 }'
+}
 
 declare -A t m
 plancher=("$build" "$build/plancher")
@@ -65,6 +81,7 @@ for essai in $(seq 0 "$essais"); do
     lancer "${cmd[@]}"
     sleep 1
     h=$(hwm)
+    [ "$prog" = plancher ] && repartition >"$XDG_RUNTIME_DIR/plancher.rep"
     arreter
     [ "$essai" = 0 ] && continue
     t[$prog]+="$ms " m[$prog]+="$h "
@@ -134,6 +151,9 @@ repos_kimbalo() {
   local h
   h=$(hwm)
   echo "  Kimbalo $ou, écran des élèves : mémoire maximale depuis le lancement $((h / 1024)) Mo ($h ko)"
+  repartition >"$XDG_RUNTIME_DIR/kimbalo.rep"
+  echo "    au-delà du plancher, mémoire résidente à cet instant, par fichier projeté :"
+  ecarts "$XDG_RUNTIME_DIR/kimbalo.rep" "$XDG_RUNTIME_DIR/plancher.rep"
   eval "$(xdotool search --onlyvisible --name '^Kimbalo$' getwindowgeometry --shell 2>/dev/null | grep -E '^(X|Y)=')"
   xdotool mousemove $((X + 400)) $((Y + 300))
   sleep 3  # the pointer at rest: its animation ends the cycle it is in
