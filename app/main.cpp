@@ -41,13 +41,13 @@
 
 int main(int argc, char** argv)
 {
-    // Before the toolkit starts: a second start costs a connection and nothing else.
     // Large passing buffers (a picture read from its file, a resource unpacked)
     // are given back to the system when freed: by default the C library raises
     // this bound after the first such free and keeps the later ones in its heap.
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
+    // Before the toolkit starts: a second start costs a connection and nothing else.
     InstanceUnique instance;
     if (!instance.prendre()) return 0;
 

@@ -29,11 +29,9 @@ void Tpresent::Timer1Timer()
 {
     // Once the splash has been shown and hidden, later ticks would only close a
     // hidden window again: the timer stops, so that the program sleeps while idle.
-    if (!isVisible()) {
-        close();
-        return;
-    }
-    Timer1->setEnabled(false);
+    const bool montre = isVisible();
     close();
+    if (!montre) return;
+    Timer1->setEnabled(false);
     emit termine();
 }

@@ -215,7 +215,7 @@ public:
     void brancherCarnet(std::function<Carnet*()> ouvrir);
     void brancherCarnet(Carnet* c)
     {
-        brancherCarnet([c] { return c; });
+        if (c) brancherCarnet([c] { return c; });
     }
     Carnet* carnet();
     void badges(bool montrer);  // the stars beside the exercise captions
