@@ -16,13 +16,14 @@ outils_ou_ignorer
 
 if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
   rm -rf "$tmp"
-  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher bench_item bench_son bench_enchainement >/dev/null) ||
+  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher plancher_garni bench_item bench_son bench_enchainement >/dev/null) ||
     { echo "construction impossible" >&2; exit 1; }
   KIMBALO_ECRAN_VIRTUEL=1 exec "$racine/tests/sous_xvfb.sh" 1024x768 "$0" "$build"
 fi
 trap 'arreter; rm -rf "$tmp"' EXIT
 unset QT_QPA_PLATFORM
 ecrire_son_py
+mo() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }  # ko -> Mo, one decimal
 
 # ---- Start, memory after start and idle, beside the toolkit's floor ----
 "$racine/bench/plancher.sh" "$build" || exit 1
@@ -60,7 +61,7 @@ vivant || echec "le programme s'est arrêté pendant l'exercice"
 hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status")
 arreter
-echo "  après le démarrage $((apres_demarrage / 1024)) Mo ; maximum sur l'exercice $((hwm / 1024)) Mo (${hwm} ko) ; résidente à la fin $((rss / 1024)) Mo"
+echo "  après le démarrage $(mo "$apres_demarrage") Mo ; maximum sur l'exercice $(mo "$hwm") Mo (${hwm} ko) ; résidente à la fin $(mo "$rss") Mo"
 
 # ---- Full screen: the board scaled x1.29 on this screen, so the 2x pictures ----
 # (its idle cost is plancher.sh's)
@@ -71,7 +72,7 @@ pid=$!
 sleep 15
 hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 arreter
-echo "  maximum $((hwm / 1024)) Mo (${hwm} ko) après le démarrage (objectif : moins de 30 Mo de plus qu'en fenêtre)"
+echo "  maximum $(mo "$hwm") Mo (${hwm} ko) après le démarrage (objectif : moins de 30 Mo de plus qu'en fenêtre)"
 
 # ---- Turnaround and added silence, from the two benchmark programs ----
 echo "== Tour d'un élément (bench_item)"

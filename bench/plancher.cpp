@@ -8,6 +8,11 @@
 // timer per frame change, the control repainted whole. That is the floor of an
 // idle board showing a dancing letter. With --echelle F as well, the frames are
 // scaled by F once, as the board shows them in full screen.
+//
+// Built as plancher_garni, it also shows and keeps what any board of this kind
+// shows and keeps, the way a bare program would: with --garni FOND.bmp, that
+// picture behind the window, a caption in the board's two typefaces, and an
+// SQLite file opened and read. What Kimbalo holds beyond it is its own.
 #include <QApplication>
 #include <QBasicTimer>
 #include <QImageReader>
@@ -17,6 +22,13 @@
 #include <vector>
 
 #include <SDL.h>
+
+#ifdef PLANCHER_GARNI
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#endif
 
 namespace {
 class Film : public QWidget
@@ -71,6 +83,35 @@ int main(int argc, char** argv)
     const double echelle = e > 0 && e + 1 < args.size() ? args[e + 1].toDouble() : 1;
     if (const qsizetype i = args.indexOf(QStringLiteral("--anime")); i > 0 && i + 1 < args.size())
         (new Film(&fenetre, args[i + 1], echelle > 0 ? echelle : 1))->move(10, 300);
+#ifdef PLANCHER_GARNI
+    QTemporaryDir dossier;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--garni")); i > 0 && i + 1 < args.size()) {
+        auto* fond = new QLabel(&fenetre);
+        fond->setPixmap(QPixmap::fromImage(QImage(args[i + 1])));
+        fond->setGeometry(0, 0, 792, 573);
+        const std::pair<const char*, int> textes[] = {{"Comic Neue", 27}, {"Liberation Sans", 29}};
+        int y = 64;
+        for (const auto& [famille, taille] : textes) {
+            auto* texte = new QLabel(QStringLiteral("Clique sur une élève"), &fenetre);
+            QFont f(QString::fromLatin1(famille));
+            f.setPixelSize(taille);
+            f.setBold(true);
+            texte->setFont(f);
+            texte->adjustSize();
+            texte->move(280, y);
+            y += 2 * taille;
+        }
+        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        base.setDatabaseName(dossier.filePath(QStringLiteral("plancher.sqlite")));
+        if (base.open()) {
+            QSqlQuery q(base);
+            q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS t (x INTEGER)"));
+            q.exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+            q.exec(QStringLiteral("SELECT x FROM t"));
+            q.next();
+        }
+    }
+#endif
     fenetre.show();
     const int r = app.exec();
     if (son) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -8,7 +8,9 @@
 #    (5 by default) of each program, alternated; medians;
 #  - memory: peak resident size (VmHWM) one second after the window is mapped
 #    (and, for Kimbalo, again once the pupil screen has shown, with what it
-#    holds beyond the floor, file by file, from /proc/PID/smaps);
+#    holds beyond the floor, file by file, from /proc/PID/smaps); beside the
+#    floor and beside the garnished floor (plancher_garni: the same window
+#    showing the board's background and a caption, with an SQLite file open);
 #  - idle: CPU time and wake-ups of every thread over 10 s (bench/fils.py), on the
 #    pupil screen with the pointer resting inside the window (3 s after its last
 #    move), then outside it, then with the dancing letters switched off; in a
@@ -26,7 +28,7 @@ if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
   for outil in Xvfb xdotool python3; do
     command -v "$outil" >/dev/null || { echo "$outil absent" >&2; exit 1; }
   done
-  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher >/dev/null) ||
+  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher plancher_garni >/dev/null) ||
     { echo "construction impossible" >&2; exit 1; }
   KIMBALO_ECRAN_VIRTUEL=1 exec "$racine/tests/sous_xvfb.sh" 1024x768 "$0" "$build"
 fi
@@ -49,6 +51,7 @@ arreter() {
 }
 mediane() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+mo() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }  # ko -> Mo, one decimal
 # Starts $2... in folder $1; sets ms (start to map) and pid.
 lancer() {
   read -r ms pid < <(python3 "$racine/bench/lancement.py" "$@")
@@ -73,10 +76,11 @@ ecarts() {
 
 declare -A t m
 plancher=("$build" "$build/plancher")
+garni=("$build" "$build/plancher_garni" --garni "$build/data/donnees/imgfond16m.bmp")
 kimbalo=("$build/data" "$build/kimbalo")
 echo "== Démarrage et mémoire : 1 essai de chauffe puis $essais essais de chaque programme, en alternance"
 for essai in $(seq 0 "$essais"); do
-  for prog in plancher kimbalo; do
+  for prog in plancher garni kimbalo; do
     declare -n cmd=$prog
     lancer "${cmd[@]}"
     sleep 1
@@ -87,14 +91,15 @@ for essai in $(seq 0 "$essais"); do
     t[$prog]+="$ms " m[$prog]+="$h "
   done
 done
-for prog in plancher kimbalo; do
+for prog in plancher garni kimbalo; do
   tm=$(printf '%s\n' ${t[$prog]} | mediane)
   mm=$(printf '%s\n' ${m[$prog]} | mediane)
   declare "tm_$prog=$tm" "mm_$prog=$mm"
-  echo "  $prog : fenêtre affichée en $tm ms (${t[$prog]}ms), mémoire maximale $((mm / 1024)) Mo ($mm ko)"
+  echo "  $prog : fenêtre affichée en $tm ms (${t[$prog]}ms), mémoire maximale $(mo "$mm") Mo ($mm ko)"
 done
 echo "  rapport démarrage $(ratio "$tm_kimbalo" "$tm_plancher") (objectif ≤ 1,2)"
 echo "  rapport mémoire $(ratio "$mm_kimbalo" "$mm_plancher") (objectif ≤ 1,25)"
+echo "  rapport mémoire au plancher garni $(ratio "$mm_kimbalo" "$mm_garni") ; le plancher garni seul : $(ratio "$mm_garni" "$mm_plancher") × le plancher"
 
 # Idle: N (default 1) windows of 10 s in a row; prints each window's total and
 # the threads that woke in the median one, and keeps that median in `cpu`. This
@@ -150,7 +155,8 @@ repos_kimbalo() {
   sleep 12  # welcome tune, the pupils at 6 s and their prompt, the sound device closed after 1 s
   local h
   h=$(hwm)
-  echo "  Kimbalo $ou, écran des élèves : mémoire maximale depuis le lancement $((h / 1024)) Mo ($h ko)"
+  echo "  Kimbalo $ou, écran des élèves : mémoire maximale depuis le lancement $(mo "$h") Mo ($h ko)," \
+    "$(ratio "$h" "$mm_plancher") × le plancher, $(ratio "$h" "$mm_garni") × le plancher garni"
   repartition >"$XDG_RUNTIME_DIR/kimbalo.rep"
   echo "    au-delà du plancher, mémoire résidente à cet instant, par fichier projeté :"
   ecarts "$XDG_RUNTIME_DIR/kimbalo.rep" "$XDG_RUNTIME_DIR/plancher.rep"
