@@ -42,7 +42,7 @@ protected:
 };
 }
 
-Cadre::Cadre(QWidget* planche, std::function<QPixmap()> mur) : m_planche(planche), m_mur(std::move(mur))
+Cadre::Cadre(QWidget* planche, std::function<QImage()> mur) : m_planche(planche), m_mur(std::move(mur))
 {
     setWindowTitle(planche->windowTitle());
     setWindowIcon(planche->windowIcon());
@@ -70,7 +70,7 @@ Cadre::~Cadre()
     if (m_proxy) m_proxy->setWidget(nullptr);
 }
 
-std::unique_ptr<Cadre> encadrer(QWidget* planche, std::function<QPixmap()> mur)
+std::unique_ptr<Cadre> encadrer(QWidget* planche, std::function<QImage()> mur)
 {
     const bool visible = planche->isVisible();
     const QWindow* natif = planche->windowHandle();
@@ -171,7 +171,7 @@ void Cadre::drawBackground(QPainter* p, const QRectF& zone)
     // outwards, so that gradients, rails and floor run on to the screen's edges.
     const QRectF planche(QPointF(0, 0), m_planche->size());
     if (planche.contains(zone)) return;
-    const QPixmap mur = m_mur ? m_mur() : QPixmap();
+    const QImage mur = m_mur ? m_mur() : QImage();
     if (mur.isNull()) {
         p->fillRect(zone, Qt::white);
         return;
@@ -181,7 +181,7 @@ void Cadre::drawBackground(QPainter* p, const QRectF& zone)
     p->save();
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
     auto bande = [&](const QRectF& cible, const QRectF& source) {
-        if (cible.width() > 0 && cible.height() > 0 && cible.intersects(zone)) p->drawPixmap(cible, mur, source);
+        if (cible.width() > 0 && cible.height() > 0 && cible.intersects(zone)) p->drawImage(cible, mur, source);
     };
     const double g = planche.left(), d = planche.right(), hh = planche.top(), b = planche.bottom();
     bande(QRectF(visible.left(), hh, g - visible.left(), b - hh), QRectF(0, 0, 1, h));

@@ -13,7 +13,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QGraphicsProxyWidget>
 #include <functional>
@@ -24,7 +24,7 @@ class Cadre : public QGraphicsView
     Q_OBJECT
 public:
     // `mur` gives the board's background picture, read at each paint of the margins.
-    Cadre(QWidget* planche, std::function<QPixmap()> mur);
+    Cadre(QWidget* planche, std::function<QImage()> mur);
     ~Cadre() override;
 
     QWidget* planche() const { return m_planche; }
@@ -54,7 +54,7 @@ private:
     QWidget* m_planche;
     QGraphicsScene m_scene;
     QPointer<QGraphicsProxyWidget> m_proxy;
-    std::function<QPixmap()> m_mur;
+    std::function<QImage()> m_mur;
     Echelle m_echelle;
     double m_pixelsParPoint = 0;
     bool m_plein = false;
@@ -62,7 +62,7 @@ private:
 
 // Puts a board that has no frame yet into a new one, which takes the board's
 // place on the screen: shown if the board was, above other windows if it was.
-std::unique_ptr<Cadre> encadrer(QWidget* planche, std::function<QPixmap()> mur);
+std::unique_ptr<Cadre> encadrer(QWidget* planche, std::function<QImage()> mur);
 
 // Device pixels per board pixel where `w` is shown now (1 for a window shown as is
 // on an unscaled screen).

@@ -60,6 +60,62 @@ QImage lireImage(const QString& chemin)
     return lecteur.read();
 }
 
+// The board's pictures are drawn from where they are kept at every frame of a
+// dancing letter and every change of screen: the toolkit reads each of these
+// forms a line at a time, so only the place drawn is ever widened to four bytes.
+QImage compacter(const QImage& image)
+{
+    if (image.isNull()) return image;
+    // Read as 0xAARRGGBB words with straight alpha: as it is when it holds them,
+    // else through a copy of a band of lines at a time, never of the whole.
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    constexpr int k_lignes = 32;
+    auto parBandes = [&](auto&& ligne) {
+        for (int y0 = 0; y0 < image.height(); y0 += k_lignes) {
+            const int n = std::min(k_lignes, image.height() - y0);
+            const QImage bande =
+                direct ? QImage() : image.copy(0, y0, image.width(), n).convertToFormat(QImage::Format_ARGB32);
+            for (int y = y0; y < y0 + n; ++y)
+                if (!ligne(y, reinterpret_cast<const QRgb*>(direct ? image.constScanLine(y)
+                                                                   : bande.constScanLine(y - y0))))
+                    return;
+        }
+    };
+    QList<QRgb> table;
+    QHash<QRgb, uchar> indices;
+    bool opaque = true, tranche = true;  // every alpha 255; every alpha 0 or 255
+    parBandes([&](int, const QRgb* ligne) {
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb c = ligne[x];
+            const int a = qAlpha(c);
+            opaque = opaque && a == 255;
+            tranche = tranche && (a == 0 || a == 255);
+            if (a == 0) c = 0;  // a clear pixel has no colour of its own
+            if (table.size() <= 256 && !indices.contains(c)) {
+                if (table.size() < 256) indices.insert(c, uchar(table.size()));
+                table.append(c);
+            }
+        }
+        // On while the answer may still change: partly clear ends it; so do many
+        // colours in a picture without alpha.
+        return tranche && (table.size() <= 256 || image.hasAlphaChannel());
+    });
+    QImage compacte;
+    if (tranche && table.size() <= 256) {
+        compacte = QImage(image.size(), QImage::Format_Indexed8);
+        compacte.setColorTable(table);
+        parBandes([&](int y, const QRgb* ligne) {
+            uchar* sortie = compacte.scanLine(y);
+            for (int x = 0; x < image.width(); ++x) sortie[x] = indices.value(qAlpha(ligne[x]) ? ligne[x] : 0);
+            return true;
+        });
+    } else {
+        compacte = image.convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32_Premultiplied);
+    }
+    compacte.setDevicePixelRatio(image.devicePixelRatio());
+    return compacte;
+}
+
 namespace {
 // A frame delay of 0 or 10 ms in a GIF means "as fast as the viewer likes"; such
 // files are drawn at 10 frames a second, as common viewers do.
@@ -113,6 +169,7 @@ std::shared_ptr<const KimImage::Film> lireFilm(const QString& hote)
     for (size_t i = 0; i < film->trames.size(); ++i)
         film->changements.push_back(
             difference(film->trames[i], film->trames[(i + film->trames.size() - 1) % film->trames.size()]));
+    for (QImage& trame : film->trames) trame = compacter(trame);  // once compared with each other
     cache.insert(cle, film);
     return film;
 }
@@ -175,8 +232,8 @@ void KimImage::installer(const QString& hote, const QString& affiche, bool lever
     m_hoteFilm = plusieurs ? choix.chemin : QString();
     m_delaiPremiere = delaiAffiche(lecteur.nextImageDelay());
     m_trame = 0;
-    m_image = QPixmap::fromImage(premiere);
-    m_image.setDevicePixelRatio(choix.resolution);
+    premiere.setDevicePixelRatio(choix.resolution);
+    m_image = compacter(premiere);
     m_resolution = choix.resolution;
     m_echelleVue = echelle;
     m_hote = hote;
@@ -216,13 +273,36 @@ void KimImage::copier(const KimImage& autre)
     update();
 }
 
-QPixmap KimImage::image() const
+QImage KimImage::image() const
 {
     if (!m_film) return m_image;
-    QPixmap pm = QPixmap::fromImage(m_film->trames[size_t(m_trame)]);
-    pm.setDevicePixelRatio(m_resolution);
-    return pm;
+    QImage trame = m_film->trames[size_t(m_trame)];
+    trame.setDevicePixelRatio(m_resolution);
+    return trame;
 }
+
+namespace {
+// Draws `image` pixel for pixel from the painter's origin, where `zone` (in the
+// picture's pixels) asks. The toolkit blends four-byte pixels on this thread; a
+// picture kept in another form it widens in strips spread over its thread pool,
+// waking those threads at each frame of a dancing letter. So such a picture is
+// widened here, the place drawn only, a band of lines at a time: a whole wall
+// widened at once would take more memory than the wall itself.
+void dessiner(QPainter& p, const QImage& image, const QRect& zone)
+{
+    const QImage::Format f = image.format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied)
+        return p.drawImage(QRectF(image.rect()), image, QRectF(image.rect()));
+    const QRect r = zone.intersected(image.rect());
+    const QImage::Format large = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    constexpr int k_lignes = 32;
+    for (int y = r.top(); y <= r.bottom(); y += k_lignes) {
+        const QRect bande(r.left(), y, r.width(), std::min(k_lignes, r.bottom() + 1 - y));
+        const QImage b = image.copy(bande).convertToFormat(large);
+        p.drawImage(QRectF(bande), b, QRectF(b.rect()));
+    }
+}
+}  // namespace
 
 // The raster engine blits a picture drawn at its own size in device pixels on the
 // calling thread; a smooth scale at each paint is spread over the toolkit's
@@ -230,7 +310,7 @@ QPixmap KimImage::image() const
 // picture is drawn unscaled: as it is where the control is shown at its
 // drawing's scale, else from a copy made once at the size it covers on the
 // device, placed on whole device pixels.
-void KimImage::paintEvent(QPaintEvent*)
+void KimImage::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const QTransform t = p.deviceTransform();
@@ -239,7 +319,7 @@ void KimImage::paintEvent(QPaintEvent*)
     if (t.type() > QTransform::TxScale) {  // turned or sheared: never on the board, drawn smoothly
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         if (m_film) p.drawImage(controle, m_film->trames[size_t(m_trame)]);
-        else p.drawPixmap(controle, m_image, QRectF(m_image.rect()));
+        else p.drawImage(controle, m_image, QRectF(m_image.rect()));
         return;
     }
     const QRectF d = t.mapRect(controle);
@@ -248,15 +328,12 @@ void KimImage::paintEvent(QPaintEvent*)
     if (taille.isEmpty()) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setWorldTransform(QTransform::fromTranslate(coin.x(), coin.y()) * t.inverted() * p.worldTransform());
-    const QRectF cible(QPointF(0, 0), QSizeF(taille));
+    const QRect zone = t.mapRect(QRectF(e->rect())).toAlignedRect().translated(-coin);  // in device pixels
     if (m_film) {
         const QImage& trame = m_film->trames[size_t(m_trame)];
-        if (trame.size() == taille) p.drawImage(cible, trame, QRectF(trame.rect()));
-        else p.drawImage(cible, ajustee(size_t(m_trame), taille));
-    } else if (m_image.size() == taille) {
-        p.drawPixmap(cible, m_image, QRectF(m_image.rect()));
+        dessiner(p, trame.size() == taille ? trame : ajustee(size_t(m_trame), taille), zone);
     } else {
-        p.drawImage(cible, ajustee(0, taille));
+        dessiner(p, m_image.size() == taille ? m_image : ajustee(0, taille), zone);
     }
 }
 
@@ -269,8 +346,13 @@ const QImage& KimImage::ajustee(size_t trame, QSize taille)
     }
     QImage& copie = a.images[trame];
     if (copie.isNull()) {
-        copie = (m_film ? m_film->trames[trame] : m_image.toImage())
-                    .scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Not from one byte a pixel: the toolkit smooth-scales such a picture by
+        // painting into another of one byte a pixel, which it cannot.
+        const QImage& source = m_film ? m_film->trames[trame] : m_image;
+        copie = compacter((source.format() == QImage::Format_Indexed8
+                               ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                               : source)
+                              .scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         copie.setDevicePixelRatio(1);
     }
     return copie;

@@ -8,7 +8,7 @@
 // lies beside it, at the control's size: the choice is made at loading for where
 // the control is shown, and again at a paint that finds it shown at another scale.
 #include <QBasicTimer>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -19,6 +19,11 @@ QByteArray formatImage(const QByteArray& debut);
 // The picture in file or resource `chemin`, read in the format its first bytes
 // tell (null if unreadable).
 QImage lireImage(const QString& chemin);
+// The same picture in the smallest form it is drawn from without a pixel changed:
+// one byte a pixel (a table of colours) for at most 256 colours each wholly
+// opaque or wholly clear, as every GIF is; three for an opaque picture of more
+// colours; else four, premultiplied. Its pixel ratio is kept.
+QImage compacter(const QImage& image);
 
 class KimImage : public QWidget
 {
@@ -36,7 +41,8 @@ public:
     // Takes a copy of another control's picture (first frame of an animation).
     void copier(const KimImage& autre);
 
-    QPixmap image() const;
+    // What it shows (the current frame of an animation), as kept: see compacter().
+    QImage image() const;
     QString source() const { return m_source; }  // what was loaded last
 
     // A multi-frame picture, decoded once per file and shared by every control
@@ -63,7 +69,7 @@ private:
     const QImage& ajustee(size_t trame, QSize taille);
 
     bool m_autoTaille;
-    QPixmap m_image;
+    QImage m_image;
     std::shared_ptr<const Film> m_film;  // every frame, once it has first changed
     QString m_hoteFilm;                  // an animation whose frames are still to read
     int m_delaiPremiere = 100;           // ms the first frame stays

@@ -70,6 +70,124 @@ private slots:
         QCOMPARE(formatImage(debut), format);
     }
 
+    // A picture is kept in the smallest form that draws every pixel as before.
+    void compacter_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<QImage::Format>("forme");
+        auto peinte = [](QImage::Format f, int couleurs, int alpha) {
+            QImage i(40, 30, f);
+            for (int y = 0; y < i.height(); ++y)
+                for (int x = 0; x < i.width(); ++x) {
+                    const int n = (y * i.width() + x) % couleurs;
+                    i.setPixel(x, y, qRgba(n % 7 * 30, n / 7 % 9 * 25, n / 63 * 40, (x + y) % 3 ? 255 : alpha));
+                }
+            i.setDevicePixelRatio(2);
+            return i;
+        };
+        QTest::newRow("peu de couleurs, opaque") << peinte(QImage::Format_RGB32, 12, 255) << QImage::Format_Indexed8;
+        QTest::newRow("256 couleurs et le transparent")
+            << peinte(QImage::Format_ARGB32, 255, 0) << QImage::Format_Indexed8;
+        QTest::newRow("transparence prémultipliée")
+            << peinte(QImage::Format_ARGB32, 12, 0).convertToFormat(QImage::Format_ARGB32_Premultiplied)
+            << QImage::Format_Indexed8;
+        QTest::newRow("demi-transparence")
+            << peinte(QImage::Format_ARGB32, 12, 128) << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("257 couleurs opaques") << peinte(QImage::Format_RGB32, 257, 255) << QImage::Format_RGB888;
+        QTest::newRow("257 couleurs opaques, canal alpha")
+            << peinte(QImage::Format_ARGB32, 257, 255) << QImage::Format_RGB888;
+        QTest::newRow("257 couleurs et le transparent")
+            << peinte(QImage::Format_ARGB32, 257, 0) << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("8 bits") << peinte(QImage::Format_RGB32, 5, 255).convertToFormat(QImage::Format_Indexed8)
+                                << QImage::Format_Indexed8;
+    }
+    void compacter()
+    {
+        QFETCH(QImage, image);
+        QFETCH(QImage::Format, forme);
+        const QImage c = ::compacter(image);
+        QCOMPARE(c.format(), forme);
+        QCOMPARE(c.size(), image.size());
+        QCOMPARE(c.devicePixelRatio(), image.devicePixelRatio());
+        QVERIFY(c.sizeInBytes() <= image.sizeInBytes());
+        // Drawn over a board, as the controls are, it gives the very same pixels.
+        auto sur = [](const QImage& i) {
+            QImage planche(i.size(), QImage::Format_RGB32);
+            planche.fill(QColor(30, 160, 90));
+            QPainter p(&planche);
+            p.drawImage(QRect(QPoint(), i.size()), i, i.rect());
+            return planche;
+        };
+        QCOMPARE(sur(c), sur(image));
+        QVERIFY(::compacter(QImage()).isNull());
+    }
+
+    // The pictures made for the board come in those forms: a GIF in one byte a
+    // pixel (each frame of a dancing letter too), the wall in three.
+    void formesDuContenu_data()
+    {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<QImage::Format>("forme");
+        QTest::newRow("élève") << QByteArray(KIMBALO_BUILD "/res/elev0.gif") << QImage::Format_Indexed8;
+        QTest::newRow("lettre dansante") << k_lettre << QImage::Format_Indexed8;
+        QTest::newRow("mur") << QByteArray("donnees\\imgfond16m.bmp") << QImage::Format_RGB888;
+        QTest::newRow("mur en 256 couleurs") << QByteArray("donnees\\imgfond256.bmp") << QImage::Format_Indexed8;
+    }
+    void formesDuContenu()
+    {
+        QFETCH(QByteArray, fichier);
+        QFETCH(QImage::Format, forme);
+        QWidget fond;
+        fond.resize(800, 600);
+        KimImage i(&fond, QRect(0, 0, 10, 10), true);
+        if (fichier.startsWith('/')) i.chargerRessource(QString::fromLocal8Bit(fichier));
+        else i.charger(fichier);
+        QCOMPARE(i.image().format(), forme);
+        if (fichier != k_lettre) return;
+        i.show();
+        fond.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fond));
+        const QImage premiere = i.image();
+        QTRY_VERIFY_WITH_TIMEOUT(i.image() != premiere, 1000);
+        QCOMPARE(i.image().format(), forme);
+    }
+
+    // Drawn larger (a scaled board), a picture kept in one byte a pixel is drawn
+    // as its full-colour self smoothly scaled once to the size it covers.
+    void dessineeAgrandie_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<double>("echelle");
+        QTest::newRow("élève, transparent") << QStringLiteral(KIMBALO_BUILD "/res/elev0.gif") << 1.29;
+        QTest::newRow("mur, opaque") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond256.bmp") << 1.5;
+    }
+    void dessineeAgrandie()
+    {
+        QFETCH(QString, source);
+        QFETCH(double, echelle);
+        QTemporaryDir dossier;  // alone: no finer drawing beside it
+        const QString fichier = dossier.filePath(QFileInfo(source).fileName());
+        QVERIFY(QFile::copy(source, fichier));
+        QWidget fond;
+        KimImage i(&fond, QRect(0, 0, 10, 10), true);
+        i.chargerRessource(fichier);
+        QCOMPARE(i.image().format(), QImage::Format_Indexed8);
+        const QSize taille(qRound(i.width() * echelle), qRound(i.height() * echelle));
+        QImage vue(taille, QImage::Format_RGB32), attendue(taille, QImage::Format_RGB32);
+        vue.fill(QColor(30, 160, 90));
+        attendue.fill(QColor(30, 160, 90));
+        {
+            QPainter p(&vue);
+            p.scale(echelle, echelle);
+            i.render(&p);
+        }
+        QPainter(&attendue).drawImage(0, 0,
+                                      lireImage(fichier)
+                                          .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                          .scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QCOMPARE(vue, attendue);
+    }
+
     // A picture is read by its own format's reader whatever its name says, and
     // no other picture plugin is loaded for it (first test to read a picture).
     void seulLeLecteurDuFormat()
@@ -107,12 +225,12 @@ private slots:
         lettre.show();
         fond.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fond));
-        QCOMPARE(lettre.image().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), attendues[0]);
+        QCOMPARE(lettre.image().convertToFormat(QImage::Format_ARGB32_Premultiplied), attendues[0]);
         // Each frame change shows the next frame of the file, and the ninth the first.
         for (int k = 1; k <= 8; ++k) {
-            const QImage avant = lettre.image().toImage();
-            QTRY_VERIFY_WITH_TIMEOUT(lettre.image().toImage() != avant, 1000);
-            QCOMPARE(lettre.image().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), attendues[k % 8]);
+            const QImage avant = lettre.image();
+            QTRY_VERIFY_WITH_TIMEOUT(lettre.image() != avant, 1000);
+            QCOMPARE(lettre.image().convertToFormat(QImage::Format_ARGB32_Premultiplied), attendues[k % 8]);
         }
     }
 
@@ -166,8 +284,8 @@ private slots:
         lettre.installEventFilter(&c);
         int entieres = 0;
         for (int k = 1; k <= 8; ++k) {
-            const QImage avant = lettre.image().toImage();
-            QTRY_VERIFY_WITH_TIMEOUT(lettre.image().toImage() != avant, 1000);
+            const QImage avant = lettre.image();
+            QTRY_VERIFY_WITH_TIMEOUT(lettre.image() != avant, 1000);
             QCoreApplication::processEvents();  // the repaint it asked for
             const QImage& trame = trames[k % 8];
             QImage attendue(trame.size(), QImage::Format_RGB32);
@@ -205,7 +323,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.tics > 0, 1000);
         const QImage premiere = QImageReader(QStringLiteral("donnees/7trans.gif")).read();
         lettre.charger(k_lettre);
-        QCOMPARE(lettre.image().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        QCOMPARE(lettre.image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  premiere.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 };

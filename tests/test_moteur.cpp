@@ -16,7 +16,7 @@ void pourTout(const std::function<void(quint16 cat, quint16 exe, quint16 t, quin
                     if (v != t) f(cat, exe, t, v);
 }
 
-QColor couleur(const KimImage* k) { return k->image().toImage().pixelColor(12, 6); }
+QColor couleur(const KimImage* k) { return k->image().pixelColor(12, 6); }
 }
 
 class TestMoteur : public QObject
