@@ -283,23 +283,21 @@ QImage KimImage::image() const
 
 namespace {
 // Draws `image` pixel for pixel from the painter's origin, where `zone` (in the
-// picture's pixels) asks. The toolkit blends four-byte pixels on this thread; a
-// picture kept in another form it widens in strips spread over its thread pool,
-// waking those threads at each frame of a dancing letter. So such a picture is
-// widened here, the place drawn only, a band of lines at a time: a whole wall
-// widened at once would take more memory than the wall itself.
+// picture's pixels) asks. The toolkit blends four-byte pixels line by line on
+// this thread; a picture kept in another form it widens as it blends, and
+// spreads that work over its thread pool from 96 lines up, waking those threads
+// at each frame of a dancing letter shown large. So such a picture is drawn in
+// bands of fewer lines, where it is asked for only.
 void dessiner(QPainter& p, const QImage& image, const QRect& zone)
 {
     const QImage::Format f = image.format();
     if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied)
         return p.drawImage(QRectF(image.rect()), image, QRectF(image.rect()));
     const QRect r = zone.intersected(image.rect());
-    const QImage::Format large = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     constexpr int k_lignes = 32;
     for (int y = r.top(); y <= r.bottom(); y += k_lignes) {
-        const QRect bande(r.left(), y, r.width(), std::min(k_lignes, r.bottom() + 1 - y));
-        const QImage b = image.copy(bande).convertToFormat(large);
-        p.drawImage(QRectF(bande), b, QRectF(b.rect()));
+        const QRectF bande(r.left(), y, r.width(), std::min(k_lignes, r.bottom() + 1 - y));
+        p.drawImage(bande, image, bande);
     }
 }
 }  // namespace
