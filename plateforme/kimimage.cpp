@@ -60,6 +60,13 @@ QImage lireImage(const QString& chemin)
     return lecteur.read();
 }
 
+namespace {
+// Lines handled at once where a picture kept in another form than four bytes a
+// pixel is examined or drawn: a copy of a band, never of the whole; and fewer
+// than the 96 lines from which the toolkit spreads its drawing over its threads.
+constexpr int k_lignesParBande = 32;
+}  // namespace
+
 // The board's pictures are drawn from where they are kept at every frame of a
 // dancing letter and every change of screen: the toolkit reads each of these
 // forms a line at a time, so only the place drawn is ever widened to four bytes.
@@ -69,10 +76,9 @@ QImage compacter(const QImage& image)
     // Read as 0xAARRGGBB words with straight alpha: as it is when it holds them,
     // else through a copy of a band of lines at a time, never of the whole.
     const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
-    constexpr int k_lignes = 32;
     auto parBandes = [&](auto&& ligne) {
-        for (int y0 = 0; y0 < image.height(); y0 += k_lignes) {
-            const int n = std::min(k_lignes, image.height() - y0);
+        for (int y0 = 0; y0 < image.height(); y0 += k_lignesParBande) {
+            const int n = std::min(k_lignesParBande, image.height() - y0);
             const QImage bande =
                 direct ? QImage() : image.copy(0, y0, image.width(), n).convertToFormat(QImage::Format_ARGB32);
             for (int y = y0; y < y0 + n; ++y)
@@ -287,16 +293,15 @@ namespace {
 // this thread; a picture kept in another form it widens as it blends, and
 // spreads that work over its thread pool from 96 lines up, waking those threads
 // at each frame of a dancing letter shown large. So such a picture is drawn in
-// bands of fewer lines, where it is asked for only.
+// bands (k_lignesParBande), where it is asked for only.
 void dessiner(QPainter& p, const QImage& image, const QRect& zone)
 {
     const QImage::Format f = image.format();
     if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied)
         return p.drawImage(QRectF(image.rect()), image, QRectF(image.rect()));
     const QRect r = zone.intersected(image.rect());
-    constexpr int k_lignes = 32;
-    for (int y = r.top(); y <= r.bottom(); y += k_lignes) {
-        const QRectF bande(r.left(), y, r.width(), std::min(k_lignes, r.bottom() + 1 - y));
+    for (int y = r.top(); y <= r.bottom(); y += k_lignesParBande) {
+        const QRectF bande(r.left(), y, r.width(), std::min(k_lignesParBande, r.bottom() + 1 - y));
         p.drawImage(bande, image, bande);
     }
 }
