@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kimimage.h"
 
+#include "bmpbandes.h"
 #include "cadre.h"
 #include "chemin.h"
 #include "echelle.h"
@@ -12,11 +13,18 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResource>
 #include <QTimerEvent>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 struct KimImage::Film
 {
@@ -53,19 +61,67 @@ void preparer(QImageReader& lecteur, const QString& chemin)
 
 }  // namespace
 
+namespace {
+// The picture that the bytes of a whole BMP file describe, seen in place, when it
+// is one of 24 bits a pixel stored from its top line, uncompressed, with lines
+// starting on 4-byte boundaries; else null.
+QImage vueBmp(const uchar* octets, qint64 taille)
+{
+    if (!octets || taille < 54 || octets[0] != 'B' || octets[1] != 'M') return {};
+    auto mot = [octets](int i) { return qFromLittleEndian<quint16>(octets + i); };
+    auto entier = [octets](int i) { return qint64(qFromLittleEndian<qint32>(octets + i)); };
+    const qint64 debut = entier(10), largeur = entier(18), hauteur = -entier(22);
+    const qint64 ligne = (largeur * 3 + 3) & ~3;
+    if (entier(14) < 40 || largeur <= 0 || hauteur <= 0 || largeur > 32768 || hauteur > 32768 || mot(26) != 1 ||
+        mot(28) != 24 || entier(30) != 0 || debut < 54 || taille < debut + ligne * hauteur ||
+        quintptr(octets + debut) % 4 != 0)
+        return {};
+    return QImage(octets + debut, int(largeur), int(hauteur), ligne, QImage::Format_BGR888);
+}
+
+// Whether `octets` lie in the program or one of its libraries, as a resource
+// compiled in does, rather than in memory of its own.
+bool dansLeProgramme(const void* octets)
+{
+#ifdef Q_OS_UNIX
+    Dl_info info;
+    return dladdr(octets, &info) != 0;
+#else
+    Q_UNUSED(octets);
+    return false;
+#endif
+}
+}  // namespace
+
+QImage projeterBmp(const QString& chemin)
+{
+    if (!chemin.startsWith(QLatin1Char(':'))) return {};
+    const QResource r(chemin);
+    if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression || !dansLeProgramme(r.data())) return {};
+    return vueBmp(r.data(), r.size());  // there as long as the program
+}
+
+void rendrePages(const QImage& image)
+{
+#ifdef Q_OS_UNIX
+    if (image.isNull()) return;
+    // Only the pages wholly inside the picture's lines: around them may lie other
+    // things, such as the program's other resources.
+    static const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr debut = (quintptr(image.constBits()) + page - 1) & ~(page - 1);
+    const quintptr fin = (quintptr(image.constBits()) + quintptr(image.sizeInBytes())) & ~(page - 1);
+    if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_DONTNEED);
+#else
+    Q_UNUSED(image);
+#endif
+}
+
 QImage lireImage(const QString& chemin)
 {
     QImageReader lecteur;
     preparer(lecteur, chemin);
     return lecteur.read();
 }
-
-namespace {
-// Lines handled at once where a picture kept in another form than four bytes a
-// pixel is examined or drawn: a copy of a band, never of the whole; and fewer
-// than the 96 lines from which the toolkit spreads its drawing over its threads.
-constexpr int k_lignesParBande = 32;
-}  // namespace
 
 // The board's pictures are drawn from where they are kept at every frame of a
 // dancing letter and every change of screen: the toolkit reads each of these
@@ -191,6 +247,8 @@ FichierImage examiner(const QString& chemin)
     QImageReader lecteur;
     preparer(lecteur, chemin);
     f.taille = lecteur.size();
+    // The toolkit tells a BMP stored from its top line as of negative height.
+    f.taille.setHeight(std::abs(f.taille.height()));
     f.modifie = info.lastModified().toSecsSinceEpoch();
     return f;
 }
@@ -218,28 +276,39 @@ void KimImage::installer(const QString& hote, const QString& affiche, bool lever
 {
     // The finer drawing when one suits; if it cannot be read, the picture itself.
     ChoixImage choix = choisirImage(hote, echelle, examiner);
-    QImageReader lecteur;
-    preparer(lecteur, choix.chemin);
-    if (choix.resolution != 1 && !lecteur.canRead()) {
-        choix = ChoixImage{hote, 1};
-        preparer(lecteur, hote);
-    }
-    const bool plusieurs = lecteur.supportsAnimation() && lecteur.imageCount() > 1;
-    QImage premiere = lecteur.read();
-    if (premiere.isNull()) {
-        if (!lever) return;
-        const QString raison = QFileInfo::exists(hote)
-                                   ? QStringLiteral("ce n'est pas une image lisible (%1)").arg(lecteur.errorString())
-                                   : QStringLiteral("fichier introuvable");
-        throw KimErreur(QStringLiteral("Impossible de charger l'image « %1 » : %2.").arg(affiche, raison));
+    std::shared_ptr<BmpEnBandes> bandes = BmpEnBandes::ouvrir(choix.chemin);
+    QImage premiere = bandes ? QImage() : projeterBmp(choix.chemin);
+    const bool projetee = !premiere.isNull();
+    bool plusieurs = false;
+    int delai = 0;
+    if (!bandes && !projetee) {
+        QImageReader lecteur;
+        preparer(lecteur, choix.chemin);
+        if (choix.resolution != 1 && !lecteur.canRead()) {
+            choix = ChoixImage{hote, 1};
+            preparer(lecteur, hote);
+        }
+        plusieurs = lecteur.supportsAnimation() && lecteur.imageCount() > 1;
+        premiere = lecteur.read();
+        if (premiere.isNull()) {
+            if (!lever) return;
+            const QString raison =
+                QFileInfo::exists(hote)
+                    ? QStringLiteral("ce n'est pas une image lisible (%1)").arg(lecteur.errorString())
+                    : QStringLiteral("fichier introuvable");
+            throw KimErreur(QStringLiteral("Impossible de charger l'image « %1 » : %2.").arg(affiche, raison));
+        }
+        delai = lecteur.nextImageDelay();
     }
     m_minuterie.stop();
     m_film.reset();
     m_hoteFilm = plusieurs ? choix.chemin : QString();
-    m_delaiPremiere = delaiAffiche(lecteur.nextImageDelay());
+    m_delaiPremiere = delaiAffiche(delai);
     m_trame = 0;
     premiere.setDevicePixelRatio(choix.resolution);
-    m_image = compacter(premiere);
+    m_bandes = std::move(bandes);
+    m_image = projetee || m_bandes ? premiere : compacter(premiere);
+    m_pixelsProjetes = projetee ? m_image.constBits() : nullptr;
     m_resolution = choix.resolution;
     m_echelleVue = echelle;
     m_hote = hote;
@@ -249,7 +318,9 @@ void KimImage::installer(const QString& hote, const QString& affiche, bool lever
     update();
 }
 
-QSize KimImage::tailleAffichee() const { return m_image.size() / m_resolution; }
+QSize KimImage::taillePixels() const { return m_bandes ? m_bandes->taille() : m_image.size(); }
+
+QSize KimImage::tailleAffichee() const { return taillePixels() / m_resolution; }
 
 void KimImage::adapter(double echelle)
 {
@@ -269,6 +340,8 @@ void KimImage::copier(const KimImage& autre)
 {
     m_minuterie.stop();
     m_image = autre.m_image;  // the first frame
+    m_pixelsProjetes = autre.m_pixelsProjetes;
+    m_bandes = autre.m_bandes;
     m_film.reset();
     m_hoteFilm.clear();
     m_source = autre.m_source;
@@ -281,6 +354,11 @@ void KimImage::copier(const KimImage& autre)
 
 QImage KimImage::image() const
 {
+    if (m_bandes) {
+        QImage tout = m_bandes->tout();
+        tout.setDevicePixelRatio(m_resolution);
+        return tout;
+    }
     if (!m_film) return m_image;
     QImage trame = m_film->trames[size_t(m_trame)];
     trame.setDevicePixelRatio(m_resolution);
@@ -293,8 +371,10 @@ namespace {
 // this thread; a picture kept in another form it widens as it blends, and
 // spreads that work over its thread pool from 96 lines up, waking those threads
 // at each frame of a dancing letter shown large. So such a picture is drawn in
-// bands (k_lignesParBande), where it is asked for only.
-void dessiner(QPainter& p, const QImage& image, const QRect& zone)
+// bands (k_lignesParBande), where it is asked for only. The pages of a picture
+// seen in its file are given back after each band: read again from there at the
+// next paint, they never all stay in memory at once.
+void dessiner(QPainter& p, const QImage& image, const QRect& zone, bool projetee = false)
 {
     const QImage::Format f = image.format();
     if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied)
@@ -303,6 +383,8 @@ void dessiner(QPainter& p, const QImage& image, const QRect& zone)
     for (int y = r.top(); y <= r.bottom(); y += k_lignesParBande) {
         const QRectF bande(r.left(), y, r.width(), std::min(k_lignesParBande, r.bottom() + 1 - y));
         p.drawImage(bande, image, bande);
+        // All of them: reading a page maps those around it, up to 64 KB.
+        if (projetee) rendrePages(image);
     }
 }
 }  // namespace
@@ -321,8 +403,8 @@ void KimImage::paintEvent(QPaintEvent* e)
     const QRectF controle(QPointF(0, 0), QSizeF(tailleAffichee()));
     if (t.type() > QTransform::TxScale) {  // turned or sheared: never on the board, drawn smoothly
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_film) p.drawImage(controle, m_film->trames[size_t(m_trame)]);
-        else p.drawImage(controle, m_image, QRectF(m_image.rect()));
+        const QImage tout = m_film ? m_film->trames[size_t(m_trame)] : m_bandes ? m_bandes->tout() : m_image;
+        p.drawImage(controle, tout, QRectF(tout.rect()));
         return;
     }
     const QRectF d = t.mapRect(controle);
@@ -336,27 +418,31 @@ void KimImage::paintEvent(QPaintEvent* e)
         const QImage& trame = m_film->trames[size_t(m_trame)];
         dessiner(p, trame.size() == taille ? trame : ajustee(size_t(m_trame), taille), zone);
     } else {
-        dessiner(p, m_image.size() == taille ? m_image : ajustee(0, taille), zone);
+        if (taillePixels() != taille) dessiner(p, ajustee(0, taille), zone);
+        else if (m_bandes) m_bandes->dessiner(p, zone);
+        else dessiner(p, m_image, zone, projetee());
     }
 }
 
 const QImage& KimImage::ajustee(size_t trame, QSize taille)
 {
     Ajustees& a = m_ajustees;
-    if (a.film != m_film.get() || a.image != m_image.cacheKey() || a.taille != taille) {
-        a = Ajustees{m_film.get(), m_image.cacheKey(), taille, {}};
+    const qint64 image = m_bandes ? qint64(quintptr(m_bandes.get())) : m_image.cacheKey();
+    if (a.film != m_film.get() || a.image != image || a.taille != taille) {
+        a = Ajustees{m_film.get(), image, taille, {}};
         a.images.resize(m_film ? m_film->trames.size() : 1);
     }
     QImage& copie = a.images[trame];
     if (copie.isNull()) {
         // Not from one byte a pixel: the toolkit smooth-scales such a picture by
         // painting into another of one byte a pixel, which it cannot.
-        const QImage& source = m_film ? m_film->trames[trame] : m_image;
+        const QImage source = m_film ? m_film->trames[trame] : m_bandes ? m_bandes->tout() : m_image;
         copie = compacter((source.format() == QImage::Format_Indexed8
                                ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                : source)
                               .scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         copie.setDevicePixelRatio(1);
+        if (!m_film && projetee()) rendrePages(m_image);
     }
     return copie;
 }

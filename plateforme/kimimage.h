@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+
+class BmpEnBandes;
 #include <vector>
 
 // The reader format ("gif", "bmp", "png") that a picture file's first bytes
@@ -19,6 +21,15 @@ QByteArray formatImage(const QByteArray& debut);
 // The picture in file or resource `chemin`, read in the format its first bytes
 // tell (null if unreadable).
 QImage lireImage(const QString& chemin);
+// A resource compiled in uncompressed that is a BMP of 24 bits a pixel whose
+// lines run from the top and start on 4-byte boundaries (as the content builder
+// writes them), seen in place in the program's own pages rather than decoded
+// into a copy: the system reads those again from the program's file once given
+// back (rendrePages). Null for any other resource, and for a file.
+QImage projeterBmp(const QString& chemin);
+// Gives back the memory pages of a picture that projeterBmp() returned, and only
+// of such a picture: its pixels stay readable.
+void rendrePages(const QImage& image);
 // The same picture in the smallest form it is drawn from without a pixel changed:
 // one byte a pixel (a table of colours) for at most 256 colours each wholly
 // opaque or wholly clear, as every GIF is; three for an opaque picture of more
@@ -62,14 +73,21 @@ protected:
 private:
     void installer(const QString& hote, const QString& affiche, bool lever, double echelle);
     void adapter(double echelle);  // the drawing for that scale, if it is another one
+    QSize taillePixels() const;    // the picture's size in its own pixels
     QSize tailleAffichee() const;  // the picture's size in control pixels
 
     void demarrer();
     // The picture (frame `trame` of an animation) scaled once to `taille` device pixels.
     const QImage& ajustee(size_t trame, QSize taille);
 
+    // Whether m_image is still the picture seen in its file (not a copy of it).
+    bool projetee() const { return m_pixelsProjetes && m_image.constBits() == m_pixelsProjetes; }
+
     bool m_autoTaille;
     QImage m_image;
+    const uchar* m_pixelsProjetes = nullptr;  // where m_image's pixels lie when seen in place
+    // A large BMP drawn from its file, a band at a time; m_image is then null.
+    std::shared_ptr<BmpEnBandes> m_bandes;
     std::shared_ptr<const Film> m_film;  // every frame, once it has first changed
     QString m_hoteFilm;                  // an animation whose frames are still to read
     int m_delaiPremiere = 100;           // ms the first frame stays

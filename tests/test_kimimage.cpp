@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResource>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -123,14 +124,15 @@ private slots:
     }
 
     // The pictures made for the board come in those forms: a GIF in one byte a
-    // pixel (each frame of a dancing letter too), the wall in three.
+    // pixel (each frame of a dancing letter too), the wall in three, as its file
+    // holds it.
     void formesDuContenu_data()
     {
         QTest::addColumn<QByteArray>("fichier");
         QTest::addColumn<QImage::Format>("forme");
         QTest::newRow("élève") << QByteArray(KIMBALO_BUILD "/res/elev0.gif") << QImage::Format_Indexed8;
         QTest::newRow("lettre dansante") << k_lettre << QImage::Format_Indexed8;
-        QTest::newRow("mur") << QByteArray("donnees\\imgfond16m.bmp") << QImage::Format_RGB888;
+        QTest::newRow("mur") << QByteArray("donnees\\imgfond16m.bmp") << QImage::Format_BGR888;
         QTest::newRow("mur en 256 couleurs") << QByteArray("donnees\\imgfond256.bmp") << QImage::Format_Indexed8;
     }
     void formesDuContenu()
@@ -158,20 +160,30 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<double>("echelle");
-        QTest::newRow("élève, transparent") << QStringLiteral(KIMBALO_BUILD "/res/elev0.gif") << 1.29;
-        QTest::newRow("mur, opaque") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond256.bmp") << 1.5;
+        QTest::addColumn<QImage::Format>("forme");
+        // The form the toolkit scales the picture from: a full-colour copy of a
+        // picture of one byte a pixel; the wall as its file holds it.
+        QTest::addColumn<QImage::Format>("pleine");
+        QTest::newRow("élève, transparent") << QStringLiteral(KIMBALO_BUILD "/res/elev0.gif") << 1.29
+                                            << QImage::Format_Indexed8 << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("mur, opaque") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond256.bmp") << 1.5
+                                     << QImage::Format_Indexed8 << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("mur lu de son fichier") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond16m.bmp") << 1.29
+                                               << QImage::Format_BGR888 << QImage::Format_BGR888;
     }
     void dessineeAgrandie()
     {
         QFETCH(QString, source);
         QFETCH(double, echelle);
+        QFETCH(QImage::Format, forme);
+        QFETCH(QImage::Format, pleine);
         QTemporaryDir dossier;  // alone: no finer drawing beside it
         const QString fichier = dossier.filePath(QFileInfo(source).fileName());
         QVERIFY(QFile::copy(source, fichier));
         QWidget fond;
         KimImage i(&fond, QRect(0, 0, 10, 10), true);
         i.chargerRessource(fichier);
-        QCOMPARE(i.image().format(), QImage::Format_Indexed8);
+        QCOMPARE(i.image().format(), forme);
         const QSize taille(qRound(i.width() * echelle), qRound(i.height() * echelle));
         QImage vue(taille, QImage::Format_RGB32), attendue(taille, QImage::Format_RGB32);
         vue.fill(QColor(30, 160, 90));
@@ -181,10 +193,58 @@ private slots:
             p.scale(echelle, echelle);
             i.render(&p);
         }
-        QPainter(&attendue).drawImage(0, 0,
-                                      lireImage(fichier)
-                                          .convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                          .scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QPainter(&attendue).drawImage(
+            0, 0,
+            lireImage(fichier).convertToFormat(pleine).scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QCOMPARE(vue, attendue);
+    }
+
+    // Drawn at its size, the wall read from its file a band at a time and the
+    // splash picture seen in the program's own pages show the pixels of the
+    // pictures read whole; the splash's are not copied.
+    void dessineeEnPlace_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<bool>("ressource");
+        QTest::newRow("mur") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond16m.bmp")
+                             << QStringLiteral(KIMBALO_DATA "/donnees/imgfond16m.bmp") << false;
+        QTest::newRow("présentation") << QStringLiteral(":/art/present.bmp")
+                                      << QStringLiteral(KIMBALO_BUILD "/res/present.bmp") << true;
+        QTest::newRow("marque") << QStringLiteral(":/art/vert.bmp") << QStringLiteral(KIMBALO_BUILD "/res/vert.bmp")
+                                << true;
+    }
+    void dessineeEnPlace()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, fichier);
+        QFETCH(bool, ressource);
+        QWidget fond;
+        KimImage i(&fond, QRect(0, 0, 10, 10), true);
+        i.chargerRessource(source);
+        const QImage attendue = lireImage(fichier).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(i.size(), attendue.size());
+        QCOMPARE(i.image().convertToFormat(QImage::Format_RGB32), attendue);
+        QImage vue(attendue.size(), QImage::Format_RGB32);
+        vue.fill(Qt::black);
+        {
+            QPainter p(&vue);
+            i.render(&p);
+        }
+        QCOMPARE(vue, attendue);
+        const QImage ici = i.image();
+        const QResource r(source);
+        QCOMPARE(ici.constBits() >= r.data() && ici.constBits() < r.data() + r.size(), ressource);
+        if (ressource) rendrePages(ici);  // given back, still readable
+        QCOMPARE(i.image().convertToFormat(QImage::Format_RGB32), attendue);
+        // A mark copies the picture of its colour.
+        KimImage copie(&fond, QRect(0, 0, attendue.width(), attendue.height()));
+        copie.copier(i);
+        vue.fill(Qt::black);
+        {
+            QPainter p(&vue);
+            copie.render(&p);
+        }
         QCOMPARE(vue, attendue);
     }
 

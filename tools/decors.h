@@ -11,7 +11,9 @@
 
 namespace decors {
 
-// 24 bits per pixel, bottom-up rows padded to 4 bytes. Throws KimErreur naming the file.
+// 24 bits per pixel, rows from the top, each padded to 4 bytes and starting on a
+// multiple of 4: the program draws such a file straight from its mapped pages.
+// Throws KimErreur naming the file.
 void ecrireBmp24(const QString& chemin, const QImage& image);
 // 16-colour BMP (4 bits per pixel) from an 8-bit indexed image whose indices are below 16.
 void ecrireBmp4(const QString& chemin, const QImage& indexee);

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bmpbandes.h"
+
+#include <QPainter>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+std::unique_ptr<BmpEnBandes> BmpEnBandes::ouvrir(const QString& chemin)
+{
+    if (chemin.startsWith(QLatin1Char(':'))) return nullptr;
+    std::unique_ptr<BmpEnBandes> b(new BmpEnBandes);
+    b->m_fichier.setFileName(chemin);
+    if (!b->m_fichier.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
+    const QByteArray e = b->m_fichier.read(54);
+    if (e.size() < 54 || !e.startsWith("BM")) return nullptr;
+    const auto* o = reinterpret_cast<const uchar*>(e.constData());
+    auto mot = [o](int i) { return qFromLittleEndian<quint16>(o + i); };
+    auto entier = [o](int i) { return qint64(qFromLittleEndian<qint32>(o + i)); };
+    const qint64 largeur = entier(18), hauteur = entier(22);
+    b->m_debut = entier(10);
+    b->m_ligne = (largeur * 3 + 3) & ~3;
+    b->m_duHaut = hauteur < 0;
+    // BITMAPINFOHEADER or a later one, one plane, 24 bits, no compression; sizes
+    // a drawing can have.
+    if (entier(14) < 40 || mot(26) != 1 || mot(28) != 24 || entier(30) != 0 || largeur <= 0 || largeur > 32768 ||
+        hauteur == 0 || std::abs(hauteur) > 32768 || b->m_debut < 54 ||
+        b->m_fichier.size() < b->m_debut + b->m_ligne * std::abs(hauteur))
+        return nullptr;
+    b->m_largeur = int(largeur);
+    b->m_hauteur = int(std::abs(hauteur));
+    return b;
+}
+
+QImage BmpEnBandes::lignes(int premiere, int nombre) const
+{
+    premiere = std::clamp(premiere, 0, m_hauteur);
+    nombre = std::clamp(nombre, 0, m_hauteur - premiere);
+    if (nombre == 0) return {};
+    QImage image(m_largeur, nombre, QImage::Format_BGR888);
+    // The toolkit's lines are as long as the file's: one read fills them all.
+    Q_ASSERT(image.bytesPerLine() == m_ligne);
+    const int dansLeFichier = m_duHaut ? premiere : m_hauteur - premiere - nombre;
+    const qint64 attendu = m_ligne * nombre;
+    qint64 lu = 0;
+    if (m_fichier.seek(m_debut + m_ligne * dansLeFichier))
+        lu = std::max<qint64>(0, m_fichier.read(reinterpret_cast<char*>(image.bits()), attendu));
+    if (lu < attendu) std::memset(image.bits() + lu, 0xFF, size_t(attendu - lu));
+    if (!m_duHaut)
+        for (int y = 0; y < nombre / 2; ++y)
+            std::swap_ranges(image.scanLine(y), image.scanLine(y) + m_ligne, image.scanLine(nombre - 1 - y));
+    return image;
+}
+
+QImage BmpEnBandes::bande(int indice) const { return lignes(indice * k_lignesParBande, k_lignesParBande); }
+
+qint64 BmpEnBandes::pixelsGardes() const
+{
+    qint64 n = 0;
+    for (const Morceau& m : m_morceaux) n += qint64(m.pixels.width()) * m.pixels.height();
+    return n;
+}
+
+void BmpEnBandes::dessiner(QPainter& p, const QRect& zone)
+{
+    const QRect r = zone.intersected(QRect(QPoint(0, 0), taille()));
+    if (r.isEmpty()) return;
+    const bool garder = qint64(r.width()) * r.height() <= k_pixelsGardes;
+    // Kept by whole columns of 64 pixels: the places a frame changes move a little
+    // from one frame to the next.
+    const int x0 = r.left() & ~63, x1 = std::min(m_largeur, (r.right() + 64) & ~63);
+    for (int indice = r.top() / k_lignesParBande; indice <= r.bottom() / k_lignesParBande; ++indice) {
+        const int haut = std::max(r.top(), indice * k_lignesParBande);
+        const int bas = std::min(r.bottom(), indice * k_lignesParBande + k_lignesParBande - 1);
+        const QRect ici(r.left(), haut, r.width(), bas - haut + 1);
+        ++m_horloge;
+        auto garde = std::find_if(m_morceaux.begin(), m_morceaux.end(), [&](const Morceau& m) {
+            return m.indice == indice && m.x <= ici.left() && m.x + m.pixels.width() > ici.right();
+        });
+        if (garde != m_morceaux.end()) {
+            garde->usage = m_horloge;
+            p.drawImage(ici.topLeft(), garde->pixels, ici.translated(-garde->x, -indice * k_lignesParBande));
+            continue;
+        }
+        const QImage lues = bande(indice);
+        p.drawImage(ici.topLeft(), lues, ici.translated(0, -indice * k_lignesParBande));
+        if (!garder) continue;
+        // This band's part grows to cover what was kept of it and what is drawn now.
+        int gauche = x0, droite = x1;
+        for (auto m = m_morceaux.begin(); m != m_morceaux.end();) {
+            if (m->indice == indice) {
+                gauche = std::min(gauche, m->x);
+                droite = std::max(droite, m->x + int(m->pixels.width()));
+                m = m_morceaux.erase(m);
+            } else {
+                ++m;
+            }
+        }
+        m_morceaux.push_back({indice, gauche, lues.copy(gauche, 0, droite - gauche, lues.height()), m_horloge});
+    }
+    while (pixelsGardes() > k_pixelsGardes) {
+        const auto vieux = std::min_element(m_morceaux.begin(), m_morceaux.end(),
+                                            [](const Morceau& a, const Morceau& b) { return a.usage < b.usage; });
+        m_morceaux.erase(vieux);
+    }
+}

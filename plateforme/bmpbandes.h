@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A large opaque picture drawn from its file rather than from memory: a BMP of 24
+// bits a pixel, uncompressed, such as the board's wall. Its lines are read a band
+// at a time as they are drawn, so the whole picture is never held at once (nor
+// mapped: the system maps a file's pages by its cache's large blocks, up to
+// megabytes around the one read). A few small places drawn again and again, such
+// as the wall behind a dancing letter, are kept once read.
+#include <QFile>
+#include <QImage>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// Lines handled at once where a picture kept in another form than four bytes a
+// pixel is read, examined or drawn: a copy of a band, never of the whole; and
+// fewer than the 96 lines from which the toolkit spreads its drawing over its
+// threads.
+inline constexpr int k_lignesParBande = 32;
+
+class BmpEnBandes
+{
+public:
+    // The picture in file `chemin`, or null when it is not such a BMP (or is a
+    // resource): it is then read whole, as any other picture.
+    static std::unique_ptr<BmpEnBandes> ouvrir(const QString& chemin);
+
+    QSize taille() const { return {m_largeur, m_hauteur}; }
+
+    // Lines [premiere, premiere + nombre) as stored, three bytes a pixel; lines
+    // the file no longer holds come out white.
+    QImage lignes(int premiere, int nombre) const;
+    QImage tout() const { return lignes(0, m_hauteur); }
+
+    // Draws `zone` (in picture pixels) at its place from the painter's origin, a
+    // band of lines at a time.
+    void dessiner(QPainter& p, const QRect& zone);
+
+    // Pixels kept of the small places drawn; at most k_pixelsGardes.
+    qint64 pixelsGardes() const;
+    // A place of at most this many pixels is kept once read; the least recently
+    // drawn go first when more would be kept.
+    static constexpr qint64 k_pixelsGardes = 256 * 256;
+
+private:
+    BmpEnBandes() = default;
+    QImage bande(int indice) const;  // the lines of band `indice`, whole
+
+    mutable QFile m_fichier;
+    qint64 m_debut = 0;  // where the pixels start in the file
+    qint64 m_ligne = 0;  // bytes a line, padding included
+    int m_largeur = 0, m_hauteur = 0;
+    bool m_duHaut = false;  // lines stored from the top (else from the bottom)
+
+    // Part of one band, columns [x, x + pixels.width()).
+    struct Morceau
+    {
+        int indice;
+        int x;
+        QImage pixels;
+        quint64 usage;  // when last drawn
+    };
+    std::vector<Morceau> m_morceaux;
+    quint64 m_horloge = 0;
+};
