@@ -3,6 +3,8 @@
 // The few services of the windowing system that the program uses and Qt names
 // differently: screen size and colour depth, stay-on-top, immediate repaint,
 // the first idle moment, and the fonts of the layouts.
+#include "polices.h"
+
 #include <QFont>
 #include <QSize>
 #include <functional>
@@ -12,11 +14,6 @@ class QWidget;
 
 QSize tailleEcran();       // in device pixels
 int profondeurCouleurs();  // bits per pixel of the display
-
-// The layouts name Windows fonts; these are their installed look-alikes.
-void installerPolices();
-// A font of the layouts: family as the layout names it, character height in pixels.
-QFont police(const char* famille, int hauteurPx, bool gras = false);
 
 // Makes a shown window stay above ordinary windows, without hiding it.
 void rendreDessus(QWidget* fenetre);

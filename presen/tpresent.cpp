@@ -2,6 +2,7 @@
 #include "tpresent.h"
 
 #include "plateforme/kimimage.h"
+#include "principa/legendes.h"
 #include "plateforme/kimlabel.h"
 #include "plateforme/kimtimer.h"
 #include "plateforme/plateforme.h"
@@ -16,8 +17,8 @@ Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     Image1 = new KimImage(this, QRect(0, 0, 410, 362));
     Image1->chargerRessource(QStringLiteral(":/art/present.bmp"));
     Image1->show();
-    Label1 = new KimLabel(this, {112, 104}, QStringLiteral("Kimbalo"), police("Tahoma", 64), Qt::white);
-    Label2 = new KimLabel(this, {128, 176}, QStringLiteral("Version 2.3"), police("Tahoma", 29), Qt::white);
+    Label1 = new KimLabel(this, {112, 104}, k_titre, policeTitre(), Qt::white);
+    Label2 = new KimLabel(this, {128, 176}, k_version, policeVersion(), Qt::white);
     Label1->show();
     Label2->show();
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());

@@ -43,10 +43,10 @@ void Tprincipale::construireFond()
 
 void Tprincipale::construire()
 {
-    const QFont fLabel1 = police("Comic Sans MS", 27, true);
-    const QFont fExe = police("Comic Sans MS", 21, true);
-    const QFont fChoix = police("Times New Roman", 21);
-    const QFont fLabel2 = police("Comic Sans MS", 32, true);
+    const QFont fLabel1 = policeLabel1();
+    const QFont fExe = policeExercice();
+    const QFont fChoix = policeChoix();
+    const QFont fLabel2 = policePhrase();
 
     Label1 = new KimLabel(this, {280, 64}, k_legendeEleves, fLabel1, k_marine);
     drap = image(this, 0, 431, 112, 142, "Fin", true);
@@ -64,7 +64,7 @@ void Tprincipale::construire()
     rouge = image(this, 695, 216, lm, hm);
     jaune = image(this, 727, 216, lm, hm);
     auto etiquette = [&](int n, int x, int y) {
-        auto* l = new KimLabel(this, {x, y}, QStringLiteral("Exercice %1").arg(n), fExe, k_marine);
+        auto* l = new KimLabel(this, {x, y}, legendeExercice(n), fExe, k_marine);
         l->setCursor(Qt::PointingHandCursor);
         return l;
     };
@@ -79,14 +79,14 @@ void Tprincipale::construire()
     exe7 = etiquette(7, 192, 192);
     exe6 = etiquette(6, 44, 192);
     elev2 = image(this, 322, 431, 87, 142, "Exercices sur les petits mots", true);
-    choix = new KimLabel(this, {360, 240}, QStringLiteral("choix"), fChoix, Qt::white);
+    choix = new KimLabel(this, {360, 240}, k_legendeChoix, fChoix, Qt::white);
     choix->setContour(k_marine);
     fleche = image(this, 328, 264, 108, 108, "Retour au choix du type d'exercice", true, true);
     elev0 = image(this, 146, 431, 87, 142, "Exercices sur les lettres", true);
     elev3 = image(this, 410, 431, 87, 142, "Exercices sur les mots (I)", true);
     elev4 = image(this, 498, 431, 87, 142, "Exercices sur les mots (II)", true);
     elev5 = image(this, 586, 431, 87, 142, "Exercices sur les phrases à compléter", true);
-    Label2 = new KimLabel(this, {320, 112}, QStringLiteral("phrase"), fLabel2, k_marine);
+    Label2 = new KimLabel(this, {320, 112}, k_legendePhrase, fLabel2, k_marine);
     imgbruit = image(this, 0, 0, 84, 66, "Bruitage (marche/arrêt)", true);
     imglet = image(this, 708, 0, 84, 66, "Choix de la police");
     Lettre = image(this, 10, 248, 105, 105, nullptr, false, true);

@@ -1,8 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The captions of Label1 that are screen state: the pause's book and the parrot
-// read them to know which screen to come back to or which prompt to repeat.
+// The board's and the splash's fixed captions and their fonts. The captions of
+// Label1 are also screen state: the pause's book and the parrot read them to
+// know which screen to come back to or which prompt to repeat.
+#include "plateforme/polices.h"
+
 #include <QString>
 
 inline const QString k_legendeEleves = QStringLiteral("Clique sur une élève");
 inline const QString k_legendeExercices = QStringLiteral("Choisis un exercice");
+
+// Label1, the exercise labels, the exercise title (choix), the sentence (Label2).
+QFont policeLabel1();
+QFont policeExercice();
+QFont policeChoix();
+QFont policePhrase();
+QString legendeExercice(int n);                                   // "Exercice n"
+inline const QString k_legendeChoix = QStringLiteral("choix");    // until an exercise is chosen
+inline const QString k_legendePhrase = QStringLiteral("phrase");  // until a sentence is read
+
+// The splash's two captions.
+QFont policeTitre();
+QFont policeVersion();
+inline const QString k_titre = QStringLiteral("Kimbalo");
+inline const QString k_version = QStringLiteral("Version 2.3");
+
+// Every fixed caption of the board and of the splash in its font: the content
+// builder draws them ahead, so that a start shows them without loading a font.
+QList<Legende> legendesDessineesDAvance();

@@ -15,6 +15,8 @@ namespace decors {
 // multiple of 4: the program draws such a file straight from its mapped pages.
 // Throws KimErreur naming the file.
 void ecrireBmp24(const QString& chemin, const QImage& image);
+// Writes a file aside and renames it into place. Throws KimErreur naming the file.
+void ecrireFichier(const QString& chemin, const QByteArray& contenu);
 // 16-colour BMP (4 bits per pixel) from an 8-bit indexed image whose indices are below 16.
 void ecrireBmp4(const QString& chemin, const QImage& indexee);
 

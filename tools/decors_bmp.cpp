@@ -50,8 +50,10 @@ QByteArray entete(int largeur, int hauteur, int bits, int couleurs, int tailleLi
     return o;
 }
 
-// Written aside and renamed into place: a program drawing from the old file's
-// mapped pages keeps them whole.
+}  // namespace
+
+// Written aside and renamed into place: a program reading the old file while
+// it is written never sees half of it.
 void ecrireFichier(const QString& chemin, const QByteArray& contenu)
 {
     QDir().mkpath(QFileInfo(chemin).absolutePath());
@@ -61,8 +63,6 @@ void ecrireFichier(const QString& chemin, const QByteArray& contenu)
     if (f.write(contenu) != contenu.size() || !f.commit())
         throw KimErreur(QStringLiteral("Écriture impossible dans le fichier %1 : %2").arg(chemin, f.errorString()));
 }
-
-}  // namespace
 
 void ecrireBmp24(const QString& chemin, const QImage& image)
 {
