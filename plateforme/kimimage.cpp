@@ -6,6 +6,7 @@
 #include "chemin.h"
 #include "echelle.h"
 #include "erreur.h"
+#include "filmx11.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -261,6 +262,8 @@ KimImage::KimImage(QWidget* parent, const QRect& boite, bool autoTaille) : QWidg
     hide();
 }
 
+KimImage::~KimImage() = default;
+
 void KimImage::charger(const QByteArray& programme)
 {
     installer(cheminHote(programme), cheminAffiche(programme), true, echelleAffichage(this));
@@ -301,6 +304,7 @@ void KimImage::installer(const QString& hote, const QString& affiche, bool lever
         delai = lecteur.nextImageDelay();
     }
     m_minuterie.stop();
+    oublierX11();
     m_film.reset();
     m_hoteFilm = plusieurs ? choix.chemin : QString();
     m_delaiPremiere = delaiAffiche(delai);
@@ -339,6 +343,7 @@ void KimImage::adapter(double echelle)
 void KimImage::copier(const KimImage& autre)
 {
     m_minuterie.stop();
+    oublierX11();
     m_image = autre.m_image;  // the first frame
     m_pixelsProjetes = autre.m_pixelsProjetes;
     m_bandes = autre.m_bandes;
@@ -397,6 +402,9 @@ void dessiner(QPainter& p, const QImage& image, const QRect& zone, bool projetee
 // device, placed on whole device pixels.
 void KimImage::paintEvent(QPaintEvent* e)
 {
+    // Painted by the toolkit for another reason than its frames: what lies behind
+    // or over it may have changed, and its frames are drawn again at the next one.
+    if (m_x11 && !m_enPreparation) oublierX11();
     QPainter p(this);
     const QTransform t = p.deviceTransform();
     adapter(std::hypot(t.m11(), t.m12()));
@@ -453,14 +461,37 @@ void KimImage::mouseReleaseEvent(QMouseEvent* e)
 }
 
 // An animation plays only while it can be seen: hidden pictures cost nothing.
-void KimImage::showEvent(QShowEvent*) { demarrer(); }
+void KimImage::showEvent(QShowEvent*)
+{
+    oublierX11();
+    demarrer();
+}
 
-void KimImage::hideEvent(QHideEvent*) { m_minuterie.stop(); }
+void KimImage::hideEvent(QHideEvent*)
+{
+    oublierX11();
+    m_minuterie.stop();
+}
+
+void KimImage::moveEvent(QMoveEvent*) { oublierX11(); }
+
+void KimImage::resizeEvent(QResizeEvent*) { oublierX11(); }
+
+void KimImage::oublierX11()
+{
+    m_x11.reset();
+    m_x11Essaye = false;
+}
 
 void KimImage::demarrer()
 {
-    if (m_film) m_minuterie.start(m_film->delais[size_t(m_trame)], Qt::CoarseTimer, this);
-    else if (!m_hoteFilm.isEmpty()) m_minuterie.start(m_delaiPremiere, Qt::CoarseTimer, this);
+    const int delai = m_film ? m_film->delais[size_t(m_trame)] : m_hoteFilm.isEmpty() ? 0 : m_delaiPremiere;
+    if (delai <= 0) return;
+    // The timer repeats: a frame that stays as long as the one before leaves it
+    // running, on its cadence, rather than registering it again.
+    if (m_minuterie.isActive() && delai == m_delaiMinuterie) return;
+    m_delaiMinuterie = delai;
+    m_minuterie.start(delai, Qt::CoarseTimer, this);
 }
 
 void KimImage::timerEvent(QTimerEvent* e)
@@ -478,6 +509,16 @@ void KimImage::timerEvent(QTimerEvent* e)
     demarrer();
     const QRect change = m_film->changements[size_t(m_trame)];
     if (change.isEmpty()) return;  // the same picture again: nothing to draw
+    if (!m_x11 && !m_x11Essaye) {
+        m_x11Essaye = true;
+        const int courante = m_trame;
+        m_enPreparation = true;
+        m_x11 = FilmX11::preparer(this, int(m_film->trames.size()), [this](int k) { m_trame = k; });
+        m_enPreparation = false;
+        m_trame = courante;
+    }
+    if (m_x11 && m_x11->montrer(this, m_trame)) return;
+    oublierX11();
     // In control pixels, widened by the reach of a smooth scaling and of the
     // rounding to whole device pixels where the board is shown scaled.
     const QRect zone = QRectF(QRectF(change).topLeft() / m_resolution, QRectF(change).size() / m_resolution)

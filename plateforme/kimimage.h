@@ -13,6 +13,7 @@
 #include <memory>
 
 class BmpEnBandes;
+class FilmX11;
 #include <vector>
 
 // The reader format ("gif", "bmp", "png") that a picture file's first bytes
@@ -41,6 +42,7 @@ class KimImage : public QWidget
     Q_OBJECT
 public:
     explicit KimImage(QWidget* parent, const QRect& boite, bool autoTaille = false);
+    ~KimImage() override;
 
     // Loads the picture of a program path ("donnees\letang.gif"); the control
     // takes the picture's size when it sizes itself to its picture. Throws KimErreur
@@ -68,6 +70,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void timerEvent(QTimerEvent* e) override;
 
 private:
@@ -77,6 +81,7 @@ private:
     QSize tailleAffichee() const;  // the picture's size in control pixels
 
     void demarrer();
+    void oublierX11();  // drops the frames kept on the X server; made again at the next frame
     // The picture (frame `trame` of an animation) scaled once to `taille` device pixels.
     const QImage& ajustee(size_t trame, QSize taille);
 
@@ -93,6 +98,7 @@ private:
     int m_delaiPremiere = 100;           // ms the first frame stays
     int m_trame = 0;
     QBasicTimer m_minuterie;
+    int m_delaiMinuterie = 0;  // ms between its ticks
     QString m_source;
     QString m_hote;           // the picture's own file, as the system names it
     int m_resolution = 1;     // pixels of the loaded drawing per control pixel
@@ -105,4 +111,9 @@ private:
         std::vector<QImage> images;  // one per frame, made when first drawn
     };
     Ajustees m_ajustees;
+    // The frames kept on the X server (see filmx11.h), once tried since the
+    // control last moved, showed or changed picture.
+    std::unique_ptr<FilmX11> m_x11;
+    bool m_x11Essaye = false;
+    bool m_enPreparation = false;  // its frames are being drawn for the server
 };

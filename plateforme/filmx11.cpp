@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "filmx11.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+
+#ifdef KIMBALO_X11
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
+struct FilmX11::Serveur
+{
+#ifdef KIMBALO_X11
+    xcb_connection_t* connexion = nullptr;
+    xcb_window_t fenetre = 0;
+    xcb_gcontext_t gc = 0;
+#endif
+};
+
+#ifdef KIMBALO_X11
+namespace {
+// Where the pictures can go as they are: a window of 24 bits in pixels of 32,
+// little-endian, with the toolkit's order of red, green and blue.
+bool formatCommeQt(xcb_connection_t* c, xcb_window_t fenetre)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    bool bpp32 = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == 24) bpp32 = f.data->bits_per_pixel == 32;
+    if (!bpp32) return false;
+    auto* attributs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, fenetre), nullptr);
+    if (!attributs) return false;
+    const xcb_visualid_t visuel = attributs->visual;
+    free(attributs);
+    for (auto ecran = xcb_setup_roots_iterator(setup); ecran.rem; xcb_screen_next(&ecran))
+        for (auto p = xcb_screen_allowed_depths_iterator(ecran.data); p.rem; xcb_depth_next(&p))
+            for (auto v = xcb_depth_visuals_iterator(p.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visuel)
+                    return p.data->depth == 24 && v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 &&
+                           v.data->blue_mask == 0xff;
+    return false;
+}
+}  // namespace
+#endif
+
+std::unique_ptr<FilmX11> FilmX11::preparer(QWidget* controle, int trames, const std::function<void(int)>& trame)
+{
+#ifdef KIMBALO_X11
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    QWidget* fenetre = controle->window();
+    if (!x11 || !x11->connection() || trames < 1 || !controle->isVisible() || fenetre->graphicsProxyWidget() ||
+        controle->devicePixelRatioF() != 1 || !fenetre->testAttribute(Qt::WA_WState_Created))
+        return nullptr;
+    xcb_connection_t* c = x11->connection();
+    const auto idFenetre = xcb_window_t(fenetre->winId());
+    if (!formatCommeQt(c, idFenetre)) return nullptr;
+    std::unique_ptr<FilmX11> film(new FilmX11);
+    film->m_serveur = std::make_unique<Serveur>();
+    film->m_serveur->connexion = c;
+    film->m_serveur->fenetre = idFenetre;
+    film->m_place = QRect(controle->mapTo(fenetre, QPoint(0, 0)), controle->size()).intersected(fenetre->rect());
+    if (film->m_place.isEmpty()) return nullptr;
+    // No exposure event for a copy: nothing wakes the toolkit's reader.
+    const uint32_t valeurs[] = {0};
+    film->m_serveur->gc = xcb_generate_id(c);
+    xcb_create_gc(c, film->m_serveur->gc, idFenetre, XCB_GC_GRAPHICS_EXPOSURES, valeurs);
+    QImage image(film->m_place.size(), QImage::Format_RGB32);
+    for (int k = 0; k < trames; ++k) {
+        trame(k);
+        image.fill(Qt::black);
+        fenetre->render(&image, QPoint(), QRegion(film->m_place));
+        const xcb_pixmap_t p = xcb_generate_id(c);
+        xcb_create_pixmap(c, 24, p, idFenetre, quint16(image.width()), quint16(image.height()));
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, p, film->m_serveur->gc, quint16(image.width()),
+                      quint16(image.height()), 0, 0, 0, 24, quint32(image.sizeInBytes()), image.constBits());
+        film->m_images.push_back(p);
+    }
+    xcb_flush(c);
+    return film;
+#else
+    Q_UNUSED(controle);
+    Q_UNUSED(trames);
+    Q_UNUSED(trame);
+    return nullptr;
+#endif
+}
+
+FilmX11::~FilmX11()
+{
+#ifdef KIMBALO_X11
+    if (!m_serveur) return;
+    for (quint32 p : m_images) xcb_free_pixmap(m_serveur->connexion, p);
+    if (m_serveur->gc) xcb_free_gc(m_serveur->connexion, m_serveur->gc);
+    xcb_flush(m_serveur->connexion);
+#endif
+}
+
+bool FilmX11::montrer(QWidget* controle, int k) const
+{
+#ifdef KIMBALO_X11
+    QWidget* fenetre = controle->window();
+    if (k < 0 || size_t(k) >= m_images.size() || fenetre->graphicsProxyWidget() ||
+        QRect(controle->mapTo(fenetre, QPoint(0, 0)), controle->size()).intersected(fenetre->rect()) != m_place)
+        return false;
+    xcb_copy_area(m_serveur->connexion, m_images[size_t(k)], m_serveur->fenetre, m_serveur->gc, 0, 0,
+                  qint16(m_place.x()), qint16(m_place.y()), quint16(m_place.width()), quint16(m_place.height()));
+    xcb_flush(m_serveur->connexion);
+    return true;
+#else
+    Q_UNUSED(controle);
+    Q_UNUSED(k);
+    return false;
+#endif
+}
