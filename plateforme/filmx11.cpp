@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filmx11.h"
 
+#include "kimimage.h"
+
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #ifdef KIMBALO_X11
@@ -44,6 +47,28 @@ bool formatCommeQt(xcb_connection_t* c, xcb_window_t fenetre)
                            v.data->blue_mask == 0xff;
     return false;
 }
+// What the window shows at `place`: its colour, then each control there in the
+// order they stack. A picture paints itself straight into the frame: a widget's
+// render() first lays out every widget of its window with a pending size, the
+// popup menu included, and so reads their fonts, which a start does without.
+void dessinerPlace(QImage& image, QWidget* fenetre, const QRect& place)
+{
+    image.fill(fenetre->palette().color(QPalette::Window));
+    QPainter p(&image);
+    for (QObject* o : fenetre->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (!c || c->isWindow() || !c->isVisible() || !c->geometry().intersects(place)) continue;
+        const QRect ici = place.translated(-c->pos()).intersected(c->rect());
+        if (auto* image = qobject_cast<KimImage*>(c)) {
+            p.save();
+            p.translate(c->pos() - place.topLeft());
+            image->peindre(p, ici);
+            p.restore();
+        } else {
+            c->render(&p, c->pos() - place.topLeft(), QRegion(ici), QWidget::RenderFlags());
+        }
+    }
+}
 }  // namespace
 #endif
 
@@ -52,8 +77,9 @@ std::unique_ptr<FilmX11> FilmX11::preparer(QWidget* controle, int trames, const 
 #ifdef KIMBALO_X11
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     QWidget* fenetre = controle->window();
-    if (!x11 || !x11->connection() || trames < 1 || !controle->isVisible() || fenetre->graphicsProxyWidget() ||
-        controle->devicePixelRatioF() != 1 || !fenetre->testAttribute(Qt::WA_WState_Created))
+    if (!x11 || !x11->connection() || trames < 1 || !controle->isVisible() || controle->parentWidget() != fenetre ||
+        fenetre->graphicsProxyWidget() || controle->devicePixelRatioF() != 1 ||
+        !fenetre->testAttribute(Qt::WA_WState_Created))
         return nullptr;
     xcb_connection_t* c = x11->connection();
     const auto idFenetre = xcb_window_t(fenetre->winId());
@@ -71,8 +97,7 @@ std::unique_ptr<FilmX11> FilmX11::preparer(QWidget* controle, int trames, const 
     QImage image(film->m_place.size(), QImage::Format_RGB32);
     for (int k = 0; k < trames; ++k) {
         trame(k);
-        image.fill(Qt::black);
-        fenetre->render(&image, QPoint(), QRegion(film->m_place));
+        dessinerPlace(image, fenetre, film->m_place);
         const xcb_pixmap_t p = xcb_generate_id(c);
         xcb_create_pixmap(c, 24, p, idFenetre, quint16(image.width()), quint16(image.height()));
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, p, film->m_serveur->gc, quint16(image.width()),

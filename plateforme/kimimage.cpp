@@ -406,6 +406,11 @@ void KimImage::paintEvent(QPaintEvent* e)
     // or over it may have changed, and its frames are drawn again at the next one.
     if (m_x11 && !m_enPreparation) oublierX11();
     QPainter p(this);
+    peindre(p, e->rect());
+}
+
+void KimImage::peindre(QPainter& p, const QRect& ici)
+{
     const QTransform t = p.deviceTransform();
     adapter(std::hypot(t.m11(), t.m12()));
     const QRectF controle(QPointF(0, 0), QSizeF(tailleAffichee()));
@@ -421,7 +426,7 @@ void KimImage::paintEvent(QPaintEvent* e)
     if (taille.isEmpty()) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setWorldTransform(QTransform::fromTranslate(coin.x(), coin.y()) * t.inverted() * p.worldTransform());
-    const QRect zone = t.mapRect(QRectF(e->rect())).toAlignedRect().translated(-coin);  // in device pixels
+    const QRect zone = t.mapRect(QRectF(ici)).toAlignedRect().translated(-coin);  // in device pixels
     if (m_film) {
         const QImage& trame = m_film->trames[size_t(m_trame)];
         dessiner(p, trame.size() == taille ? trame : ajustee(size_t(m_trame), taille), zone);

@@ -54,6 +54,10 @@ public:
     // Takes a copy of another control's picture (first frame of an animation).
     void copier(const KimImage& autre);
 
+    // Paints `ici` (in control pixels) of what it shows with `p`, whose origin is
+    // the control's top-left corner, as the control paints itself.
+    void peindre(QPainter& p, const QRect& ici);
+
     // What it shows (the current frame of an animation), as kept: see compacter().
     QImage image() const;
     QString source() const { return m_source; }  // what was loaded last
