@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "legendes.h"
 
+#include "catalogue.h"
+
 QFont policeLabel1() { return police("Comic Sans MS", 27, true); }
 QFont policeExercice() { return police("Comic Sans MS", 21, true); }
 QFont policeChoix() { return police("Times New Roman", 21); }
@@ -15,5 +17,7 @@ QList<Legende> legendesDessineesDAvance()
                         {policeLabel1(), k_legendeEleves}, {policeLabel1(), k_legendeExercices},
                         {policeChoix(), k_legendeChoix},   {policePhrase(), k_legendePhrase}};
     for (int n = 1; n <= 10; ++n) l.append({policeExercice(), legendeExercice(n)});
+    // Shown by the click on a pupil, before her prompt: no font to read first.
+    for (const Categorie& c : categories()) l.append({policeChoix(), c.titre});
     return l;
 }
