@@ -6,49 +6,55 @@
 #include <algorithm>
 #include <cstring>
 
+std::optional<EnteteBmp24> lireEnteteBmp24(const QByteArray& debutFichier, qint64 tailleFichier)
+{
+    if (debutFichier.size() < 54 || !debutFichier.startsWith("BM")) return std::nullopt;
+    const auto* o = reinterpret_cast<const uchar*>(debutFichier.constData());
+    auto mot = [o](int i) { return qFromLittleEndian<quint16>(o + i); };
+    auto entier = [o](int i) { return qint64(qFromLittleEndian<qint32>(o + i)); };
+    const qint64 largeur = entier(18), hauteur = entier(22);
+    EnteteBmp24 e;
+    e.debut = entier(10);
+    e.ligne = (largeur * 3 + 3) & ~3;
+    e.duHaut = hauteur < 0;
+    if (entier(14) < 40 || mot(26) != 1 || mot(28) != 24 || entier(30) != 0 || largeur <= 0 || largeur > 32768 ||
+        hauteur == 0 || std::abs(hauteur) > 32768 || e.debut < 54 ||
+        tailleFichier < e.debut + e.ligne * std::abs(hauteur))
+        return std::nullopt;
+    e.largeur = int(largeur);
+    e.hauteur = int(std::abs(hauteur));
+    return e;
+}
+
 std::unique_ptr<BmpEnBandes> BmpEnBandes::ouvrir(const QString& chemin)
 {
     if (chemin.startsWith(QLatin1Char(':'))) return nullptr;
     std::unique_ptr<BmpEnBandes> b(new BmpEnBandes);
     b->m_fichier.setFileName(chemin);
     if (!b->m_fichier.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
-    const QByteArray e = b->m_fichier.read(54);
-    if (e.size() < 54 || !e.startsWith("BM")) return nullptr;
-    const auto* o = reinterpret_cast<const uchar*>(e.constData());
-    auto mot = [o](int i) { return qFromLittleEndian<quint16>(o + i); };
-    auto entier = [o](int i) { return qint64(qFromLittleEndian<qint32>(o + i)); };
-    const qint64 largeur = entier(18), hauteur = entier(22);
-    b->m_debut = entier(10);
-    b->m_ligne = (largeur * 3 + 3) & ~3;
-    b->m_duHaut = hauteur < 0;
-    // BITMAPINFOHEADER or a later one, one plane, 24 bits, no compression; sizes
-    // a drawing can have.
-    if (entier(14) < 40 || mot(26) != 1 || mot(28) != 24 || entier(30) != 0 || largeur <= 0 || largeur > 32768 ||
-        hauteur == 0 || std::abs(hauteur) > 32768 || b->m_debut < 54 ||
-        b->m_fichier.size() < b->m_debut + b->m_ligne * std::abs(hauteur))
-        return nullptr;
-    b->m_largeur = int(largeur);
-    b->m_hauteur = int(std::abs(hauteur));
+    const auto entete = lireEnteteBmp24(b->m_fichier.read(54), b->m_fichier.size());
+    if (!entete) return nullptr;
+    b->m_entete = *entete;
     return b;
 }
 
 QImage BmpEnBandes::lignes(int premiere, int nombre) const
 {
-    premiere = std::clamp(premiere, 0, m_hauteur);
-    nombre = std::clamp(nombre, 0, m_hauteur - premiere);
+    premiere = std::clamp(premiere, 0, m_entete.hauteur);
+    nombre = std::clamp(nombre, 0, m_entete.hauteur - premiere);
     if (nombre == 0) return {};
-    QImage image(m_largeur, nombre, QImage::Format_BGR888);
+    QImage image(m_entete.largeur, nombre, QImage::Format_BGR888);
     // The toolkit's lines are as long as the file's: one read fills them all.
-    Q_ASSERT(image.bytesPerLine() == m_ligne);
-    const int dansLeFichier = m_duHaut ? premiere : m_hauteur - premiere - nombre;
-    const qint64 attendu = m_ligne * nombre;
+    Q_ASSERT(image.bytesPerLine() == m_entete.ligne);
+    const int dansLeFichier = m_entete.duHaut ? premiere : m_entete.hauteur - premiere - nombre;
+    const qint64 attendu = m_entete.ligne * nombre;
     qint64 lu = 0;
-    if (m_fichier.seek(m_debut + m_ligne * dansLeFichier))
+    if (m_fichier.seek(m_entete.debut + m_entete.ligne * dansLeFichier))
         lu = std::max<qint64>(0, m_fichier.read(reinterpret_cast<char*>(image.bits()), attendu));
     if (lu < attendu) std::memset(image.bits() + lu, 0xFF, size_t(attendu - lu));
-    if (!m_duHaut)
+    if (!m_entete.duHaut)
         for (int y = 0; y < nombre / 2; ++y)
-            std::swap_ranges(image.scanLine(y), image.scanLine(y) + m_ligne, image.scanLine(nombre - 1 - y));
+            std::swap_ranges(image.scanLine(y), image.scanLine(y) + m_entete.ligne, image.scanLine(nombre - 1 - y));
     return image;
 }
 
@@ -68,7 +74,7 @@ void BmpEnBandes::dessiner(QPainter& p, const QRect& zone)
     const bool garder = qint64(r.width()) * r.height() <= k_pixelsGardes;
     // Kept by whole columns of 64 pixels: the places a frame changes move a little
     // from one frame to the next.
-    const int x0 = r.left() & ~63, x1 = std::min(m_largeur, (r.right() + 64) & ~63);
+    const int x0 = r.left() & ~63, x1 = std::min(m_entete.largeur, (r.right() + 64) & ~63);
     for (int indice = r.top() / k_lignesParBande; indice <= r.bottom() / k_lignesParBande; ++indice) {
         const int haut = std::max(r.top(), indice * k_lignesParBande);
         const int bas = std::min(r.bottom(), indice * k_lignesParBande + k_lignesParBande - 1);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRect>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -20,6 +21,18 @@ class QPainter;
 // threads.
 inline constexpr int k_lignesParBande = 32;
 
+// The header of a BMP of 24 bits a pixel, uncompressed (BITMAPINFOHEADER or a
+// later one, one plane, a size a drawing can have), from a file's first 54
+// bytes and its size; nullopt for any other file.
+struct EnteteBmp24
+{
+    qint64 debut = 0;  // where the pixels start in the file
+    qint64 ligne = 0;  // bytes a line, padding included
+    int largeur = 0, hauteur = 0;
+    bool duHaut = false;  // lines stored from the top (else from the bottom)
+};
+std::optional<EnteteBmp24> lireEnteteBmp24(const QByteArray& debutFichier, qint64 tailleFichier);
+
 class BmpEnBandes
 {
 public:
@@ -27,12 +40,12 @@ public:
     // resource): it is then read whole, as any other picture.
     static std::unique_ptr<BmpEnBandes> ouvrir(const QString& chemin);
 
-    QSize taille() const { return {m_largeur, m_hauteur}; }
+    QSize taille() const { return {m_entete.largeur, m_entete.hauteur}; }
 
     // Lines [premiere, premiere + nombre) as stored, three bytes a pixel; lines
     // the file no longer holds come out white.
     QImage lignes(int premiere, int nombre) const;
-    QImage tout() const { return lignes(0, m_hauteur); }
+    QImage tout() const { return lignes(0, m_entete.hauteur); }
 
     // Draws `zone` (in picture pixels) at its place from the painter's origin, a
     // band of lines at a time.
@@ -49,10 +62,7 @@ private:
     QImage bande(int indice) const;  // the lines of band `indice`, whole
 
     mutable QFile m_fichier;
-    qint64 m_debut = 0;  // where the pixels start in the file
-    qint64 m_ligne = 0;  // bytes a line, padding included
-    int m_largeur = 0, m_hauteur = 0;
-    bool m_duHaut = false;  // lines stored from the top (else from the bottom)
+    EnteteBmp24 m_entete;
 
     // Part of one band, columns [x, x + pixels.width()).
     struct Morceau

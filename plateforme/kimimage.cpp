@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QResource>
 #include <QTimerEvent>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -64,20 +63,15 @@ void preparer(QImageReader& lecteur, const QString& chemin)
 
 namespace {
 // The picture that the bytes of a whole BMP file describe, seen in place, when it
-// is one of 24 bits a pixel stored from its top line, uncompressed, with lines
-// starting on 4-byte boundaries; else null.
+// is one of 24 bits a pixel stored from its top line, with lines starting on
+// 4-byte boundaries; else null.
 QImage vueBmp(const uchar* octets, qint64 taille)
 {
-    if (!octets || taille < 54 || octets[0] != 'B' || octets[1] != 'M') return {};
-    auto mot = [octets](int i) { return qFromLittleEndian<quint16>(octets + i); };
-    auto entier = [octets](int i) { return qint64(qFromLittleEndian<qint32>(octets + i)); };
-    const qint64 debut = entier(10), largeur = entier(18), hauteur = -entier(22);
-    const qint64 ligne = (largeur * 3 + 3) & ~3;
-    if (entier(14) < 40 || largeur <= 0 || hauteur <= 0 || largeur > 32768 || hauteur > 32768 || mot(26) != 1 ||
-        mot(28) != 24 || entier(30) != 0 || debut < 54 || taille < debut + ligne * hauteur ||
-        quintptr(octets + debut) % 4 != 0)
-        return {};
-    return QImage(octets + debut, int(largeur), int(hauteur), ligne, QImage::Format_BGR888);
+    if (!octets) return {};
+    const auto e = lireEnteteBmp24(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(octets), int(std::min<qint64>(taille, 54))), taille);
+    if (!e || !e->duHaut || quintptr(octets + e->debut) % 4 != 0) return {};
+    return QImage(octets + e->debut, e->largeur, e->hauteur, e->ligne, QImage::Format_BGR888);
 }
 
 // Whether `octets` lie in the program or one of its libraries, as a resource
@@ -377,8 +371,8 @@ namespace {
 // spreads that work over its thread pool from 96 lines up, waking those threads
 // at each frame of a dancing letter shown large. So such a picture is drawn in
 // bands (k_lignesParBande), where it is asked for only. The pages of a picture
-// seen in its file are given back after each band: read again from there at the
-// next paint, they never all stay in memory at once.
+// seen in place in the program are given back after each band: read again from
+// the program's file at the next paint, they never all stay in memory at once.
 void dessiner(QPainter& p, const QImage& image, const QRect& zone, bool projetee = false)
 {
     const QImage::Format f = image.format();
@@ -388,7 +382,7 @@ void dessiner(QPainter& p, const QImage& image, const QRect& zone, bool projetee
     for (int y = r.top(); y <= r.bottom(); y += k_lignesParBande) {
         const QRectF bande(r.left(), y, r.width(), std::min(k_lignesParBande, r.bottom() + 1 - y));
         p.drawImage(bande, image, bande);
-        // All of them: reading a page maps those around it, up to 64 KB.
+        // All of them: reading a page maps those around it too.
         if (projetee) rendrePages(image);
     }
 }

@@ -12,7 +12,7 @@
 namespace decors {
 
 // 24 bits per pixel, rows from the top, each padded to 4 bytes and starting on a
-// multiple of 4: the program draws such a file straight from its mapped pages.
+// multiple of 4: the program draws such a file, compiled in, from its own pages.
 // Throws KimErreur naming the file.
 void ecrireBmp24(const QString& chemin, const QImage& image);
 // Writes a file aside and renames it into place. Throws KimErreur naming the file.
