@@ -4,10 +4,13 @@
 #include "kimimage.h"
 
 #include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <optional>
 
 #ifdef KIMBALO_X11
 #include <QtGui/qguiapplication_platform.h>
@@ -47,25 +50,69 @@ bool formatCommeQt(xcb_connection_t* c, xcb_window_t fenetre)
                            v.data->blue_mask == 0xff;
     return false;
 }
-// What the window shows at `place`: its colour, then each control there in the
-// order they stack. A picture paints itself straight into the frame: a widget's
-// render() first lays out every widget of its window with a pending size, the
-// popup menu included, and so reads their fonts, which a start does without.
-void dessinerPlace(QImage& image, QWidget* fenetre, const QRect& place)
+// Where a board is shown: the native window that holds it, and how the board's
+// points map onto that window's pixels. The board is a window of its own, shown
+// as it is, or hosted scaled in the one view of a frame (plateforme/cadre.h).
+struct Montre
+{
+    QWidget* natif = nullptr;
+    QTransform versNatif;  // board points to native pixels: a scale and a shift
+    QRect visible;         // where the board can show in the native window
+};
+std::optional<Montre> ouEstMontre(QWidget* fenetre)
+{
+    Montre m;
+    QWidget* hote = fenetre;
+    if (QGraphicsProxyWidget* proxy = fenetre->graphicsProxyWidget()) {
+        QGraphicsView* vue = nullptr;
+        for (QGraphicsView* v : proxy->scene() ? proxy->scene()->views() : QList<QGraphicsView*>())
+            if (v->isVisible()) {
+                if (vue) return std::nullopt;  // seen twice: one copy cannot show both
+                vue = v;
+            }
+        if (!vue) return std::nullopt;
+        hote = vue->viewport();
+        m.versNatif = proxy->sceneTransform() * vue->viewportTransform();
+    }
+    m.natif = hote->internalWinId() ? hote : hote->nativeParentWidget();
+    if (!m.natif || m.natif->devicePixelRatioF() != 1 || m.versNatif.type() > QTransform::TxScale) return std::nullopt;
+    const QPoint decalage = hote->mapTo(m.natif, QPoint(0, 0));
+    m.versNatif *= QTransform::fromTranslate(decalage.x(), decalage.y());
+    m.visible = QRect(decalage, hote->size());
+    return m;
+}
+// The pixels of `controle` in its native window: every pixel it touches.
+QRect placeDe(QWidget* controle, const Montre& m)
+{
+    const QRectF ici(controle->mapTo(controle->window(), QPoint(0, 0)), controle->size());
+    return m.versNatif.mapRect(ici).toAlignedRect().intersected(m.visible);
+}
+// What the board shows in `image`, drawn through `versImage` (board points to the
+// image's pixels) as the toolkit draws it: its colour, then each control there
+// in the order they stack. A picture paints itself straight into the frame: a
+// widget's render() first lays out every widget of its window with a pending
+// size, the popup menu included, and so reads their fonts, which a start does
+// without.
+void dessinerPlace(QImage& image, QWidget* fenetre, const QTransform& versImage)
 {
     image.fill(fenetre->palette().color(QPalette::Window));
     QPainter p(&image);
+    // As the frame's view paints the scaled board.
+    if (versImage.type() == QTransform::TxScale)
+        p.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const QRect place = versImage.inverted().mapRect(QRectF(image.rect())).toAlignedRect();
     for (QObject* o : fenetre->children()) {
         auto* c = qobject_cast<QWidget*>(o);
         if (!c || c->isWindow() || !c->isVisible() || !c->geometry().intersects(place)) continue;
         const QRect ici = place.translated(-c->pos()).intersected(c->rect());
         if (auto* image = qobject_cast<KimImage*>(c)) {
             p.save();
-            p.translate(c->pos() - place.topLeft());
+            p.setWorldTransform(QTransform::fromTranslate(c->x(), c->y()) * versImage);
             image->peindre(p, ici);
             p.restore();
         } else {
-            c->render(&p, c->pos() - place.topLeft(), QRegion(ici), QWidget::RenderFlags());
+            p.setWorldTransform(versImage);
+            c->render(&p, c->pos(), QRegion(ici), QWidget::RenderFlags());
         }
     }
 }
@@ -78,18 +125,20 @@ std::unique_ptr<FilmX11> FilmX11::preparer(QWidget* controle, int trames, const 
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     QWidget* fenetre = controle->window();
     if (!x11 || !x11->connection() || trames < 1 || !controle->isVisible() || controle->parentWidget() != fenetre ||
-        fenetre->graphicsProxyWidget() || controle->devicePixelRatioF() != 1 ||
-        !fenetre->testAttribute(Qt::WA_WState_Created))
+        controle->devicePixelRatioF() != 1)
         return nullptr;
+    const std::optional<Montre> montre = ouEstMontre(fenetre);
+    if (!montre || !montre->natif->testAttribute(Qt::WA_WState_Created)) return nullptr;
     xcb_connection_t* c = x11->connection();
-    const auto idFenetre = xcb_window_t(fenetre->winId());
+    const auto idFenetre = xcb_window_t(montre->natif->winId());
     if (!formatCommeQt(c, idFenetre)) return nullptr;
     std::unique_ptr<FilmX11> film(new FilmX11);
     film->m_serveur = std::make_unique<Serveur>();
     film->m_serveur->connexion = c;
     film->m_serveur->fenetre = idFenetre;
-    film->m_place = QRect(controle->mapTo(fenetre, QPoint(0, 0)), controle->size()).intersected(fenetre->rect());
+    film->m_place = placeDe(controle, *montre);
     if (film->m_place.isEmpty()) return nullptr;
+    const QTransform versImage = montre->versNatif * QTransform::fromTranslate(-film->m_place.x(), -film->m_place.y());
     // No exposure event for a copy: nothing wakes the toolkit's reader.
     const uint32_t valeurs[] = {0};
     film->m_serveur->gc = xcb_generate_id(c);
@@ -97,7 +146,7 @@ std::unique_ptr<FilmX11> FilmX11::preparer(QWidget* controle, int trames, const 
     QImage image(film->m_place.size(), QImage::Format_RGB32);
     for (int k = 0; k < trames; ++k) {
         trame(k);
-        dessinerPlace(image, fenetre, film->m_place);
+        dessinerPlace(image, fenetre, versImage);
         const xcb_pixmap_t p = xcb_generate_id(c);
         xcb_create_pixmap(c, 24, p, idFenetre, quint16(image.width()), quint16(image.height()));
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, p, film->m_serveur->gc, quint16(image.width()),
@@ -127,9 +176,9 @@ FilmX11::~FilmX11()
 bool FilmX11::montrer(QWidget* controle, int k) const
 {
 #ifdef KIMBALO_X11
-    QWidget* fenetre = controle->window();
-    if (k < 0 || size_t(k) >= m_images.size() || fenetre->graphicsProxyWidget() ||
-        QRect(controle->mapTo(fenetre, QPoint(0, 0)), controle->size()).intersected(fenetre->rect()) != m_place)
+    if (k < 0 || size_t(k) >= m_images.size()) return false;
+    const std::optional<Montre> montre = ouEstMontre(controle->window());
+    if (!montre || xcb_window_t(montre->natif->winId()) != m_serveur->fenetre || placeDe(controle, *montre) != m_place)
         return false;
     xcb_copy_area(m_serveur->connexion, m_images[size_t(k)], m_serveur->fenetre, m_serveur->gc, 0, 0,
                   qint16(m_place.x()), qint16(m_place.y()), quint16(m_place.width()), quint16(m_place.height()));

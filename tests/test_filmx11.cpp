@@ -2,7 +2,9 @@
 // Under X11 a dancing letter's frames are kept on the server: after each frame
 // change the screen shows what the toolkit would paint there, with no paint of
 // the letter at all; once something behind it changes, the next frames show
-// that too. Run on a virtual X screen by test_filmx11.sh; skipped elsewhere.
+// that too; in the scaled board of full screen as in a window. Run on a virtual
+// X screen by test_lettre_x11.sh; skipped elsewhere.
+#include "plateforme/cadre.h"
 #include "plateforme/kimimage.h"
 
 #include <QDir>
@@ -101,6 +103,59 @@ private slots:
         mur.hide();  // what lies behind changes
         trameSuivante();
         for (const auto& [ecran, trame] : filmer(4)) QCOMPARE(ecran, attendu(trame));
+    }
+
+    // Scaled by a factor that is not whole and centred on a fractional shift:
+    // each frame copied on the server is, pixel for pixel, what the view paints
+    // when the toolkit draws the board itself.
+    void tramesAgrandiesSurLeServeur()
+    {
+        QWidget planche;
+        planche.setFixedSize(300, 200);
+        KimImage mur(&planche, QRect(0, 0, 300, 200));
+        mur.charger("donnees\\imgfond16m.bmp");
+        KimImage lettre(&planche, QRect(41, 33, 10, 10), true);
+        lettre.charger("donnees\\7trans.gif");
+        mur.show();
+        lettre.show();
+        std::unique_ptr<Cadre> cadre = encadrer(&planche, [&] { return mur.image(); });
+        cadre->setPleinEcran(true);
+        planche.show();
+        cadre->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cadre.get()));
+        QTRY_COMPARE(cadre->size(), cadre->screen()->size());
+        QVERIFY(cadre->echelle().facteur > 2 && cadre->echelle().facteur < 2.2);
+        Peintures peintures;
+        lettre.installEventFilter(&peintures);
+        const QRect place = cadre->viewportTransform()
+                                .mapRect(QRectF(lettre.geometry()))
+                                .toAlignedRect()
+                                .translated(cadre->viewport()->mapTo(cadre.get(), QPoint(0, 0)));
+        auto ecran = [&] {
+            return cadre->screen()
+                ->grabWindow(cadre->winId(), place.x(), place.y(), place.width(), place.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        auto trameSuivante = [&] {
+            const QImage avant = lettre.image();
+            QTRY_VERIFY_WITH_TIMEOUT(lettre.image() != avant, 1000);
+            QCoreApplication::processEvents();
+        };
+        trameSuivante();
+        QSet<QByteArray> differentes;
+        for (int k = 0; k < 6; ++k) {
+            const int peintes = peintures.n;
+            trameSuivante();
+            QCOMPARE(peintures.n, peintes);  // a copy on the server, no paint
+            const QImage copiee = ecran();
+            cadre->viewport()->repaint();  // the toolkit draws the same frame
+            QVERIFY(peintures.n > peintes);
+            QCOMPARE(copiee, ecran());
+            differentes.insert(
+                QByteArray(reinterpret_cast<const char*>(copiee.constBits()), int(copiee.sizeInBytes())));
+        }
+        QVERIFY(differentes.size() > 2);
     }
 };
 
