@@ -16,8 +16,9 @@
 #    move), then outside it, then with the dancing letters switched off; in a
 #    window, then in full screen (--plein-ecran); the floor, pointer inside, still
 #    and then playing a dancing letter's animation (plancher --anime), at its size
-#    and at the full-screen size: Kimbalo's letter cases are given as ratios to
-#    those.
+#    and at the full-screen size, and showing each frame change as one copy on
+#    the X server (plancher --copie, the least a frame change costs): Kimbalo's
+#    letter cases are given as ratios to those.
 # Sound through SDL_AUDIODRIVER (dummy by default) for both programs.
 # Usage: bench/plancher.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
@@ -146,6 +147,15 @@ cpu_anime_fenetre=$cpu
 echelle=$(python3 -c "print(min(1024 / 792, 768 / 573))")
 repos_anime "$echelle" "plancher animé, lettre agrandie comme en plein écran (× ${echelle:0:5}), pixels par la prise X"
 cpu_anime_plein=$cpu
+# The least a program can pay to show those frame changes: each frame sent to
+# the X server once, then one copy there per change (plancher --copie), the way
+# Kimbalo shows its letter under X11. The size does not matter: the server copies.
+QT_XCB_NO_MITSHM=1 lancer "${plancher[@]}" --anime "$gif" --copie
+sleep 2
+xdotool mousemove 512 384
+repos "plancher réveil : la même lettre, chaque changement d'image une copie sur le serveur X" 3
+arreter
+cpu_reveil=$cpu
 # The pupil screen in a window, then in full screen (the board scaled to the
 # 1024x768 screen: the frame then certainly scales it).
 repos_kimbalo() {
@@ -164,7 +174,7 @@ repos_kimbalo() {
   xdotool mousemove $((X + 400)) $((Y + 300))
   sleep 3  # the pointer at rest: its animation ends the cycle it is in
   repos "Kimbalo $ou, écran des élèves, lettre dansante affichée, pointeur dans la fenêtre" 3
-  echo "    rapport au plancher animé $(ratio "$cpu" "$plancher_anime")"
+  echo "    rapport au plancher animé $(ratio "$cpu" "$plancher_anime"), au plancher réveil $(ratio "$cpu" "$cpu_reveil")"
   xdotool mousemove 2 2
   repos "Kimbalo $ou, pointeur hors de la fenêtre"
   # The popup menu's third item (accelerator d) hides the dancing letter.

@@ -105,8 +105,8 @@ private slots:
         for (const auto& [ecran, trame] : filmer(4)) QCOMPARE(ecran, attendu(trame));
     }
 
-    // Scaled by a factor that is not whole and centred on a fractional shift:
-    // each frame copied on the server is, pixel for pixel, what the view paints
+    // Scaled by a factor that is not whole, the letter on no whole pixel: each
+    // frame copied on the server is, pixel for pixel, what the view paints
     // when the toolkit draws the board itself.
     void tramesAgrandiesSurLeServeur()
     {
