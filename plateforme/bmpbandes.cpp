@@ -48,13 +48,18 @@ QImage BmpEnBandes::lignes(int premiere, int nombre) const
     Q_ASSERT(image.bytesPerLine() == m_entete.ligne);
     const int dansLeFichier = m_entete.duHaut ? premiere : m_entete.hauteur - premiere - nombre;
     const qint64 attendu = m_entete.ligne * nombre;
+    // Stored from the bottom up, the lines are read as they lie and then copied
+    // into place whole, each with one memcpy (not swapped byte by byte).
+    QByteArray aRetourner;
+    if (!m_entete.duHaut) aRetourner.resize(attendu);
+    uchar* cible = m_entete.duHaut ? image.bits() : reinterpret_cast<uchar*>(aRetourner.data());
     qint64 lu = 0;
     if (m_fichier.seek(m_entete.debut + m_entete.ligne * dansLeFichier))
-        lu = std::max<qint64>(0, m_fichier.read(reinterpret_cast<char*>(image.bits()), attendu));
-    if (lu < attendu) std::memset(image.bits() + lu, 0xFF, size_t(attendu - lu));
+        lu = std::max<qint64>(0, m_fichier.read(reinterpret_cast<char*>(cible), attendu));
+    if (lu < attendu) std::memset(cible + lu, 0xFF, size_t(attendu - lu));
     if (!m_entete.duHaut)
-        for (int y = 0; y < nombre / 2; ++y)
-            std::swap_ranges(image.scanLine(y), image.scanLine(y) + m_entete.ligne, image.scanLine(nombre - 1 - y));
+        for (int y = 0; y < nombre; ++y)
+            std::memcpy(image.scanLine(nombre - 1 - y), cible + qint64(y) * m_entete.ligne, size_t(m_entete.ligne));
     return image;
 }
 
@@ -71,7 +76,7 @@ void BmpEnBandes::dessiner(QPainter& p, const QRect& zone)
 {
     const QRect r = zone.intersected(QRect(QPoint(0, 0), taille()));
     if (r.isEmpty()) return;
-    const bool garder = qint64(r.width()) * r.height() <= k_pixelsGardes;
+    const bool garder = qint64(r.width()) * r.height() <= k_petitePlace;
     // Kept by whole columns of 64 pixels: the places a frame changes move a little
     // from one frame to the next.
     const int x0 = r.left() & ~63, x1 = std::min(m_entete.largeur, (r.right() + 64) & ~63);
@@ -88,7 +93,10 @@ void BmpEnBandes::dessiner(QPainter& p, const QRect& zone)
             p.drawImage(ici.topLeft(), garde->pixels, ici.translated(-garde->x, -indice * k_lignesParBande));
             continue;
         }
-        const QImage lues = bande(indice);
+        // The toolkit draws lines of red, green, blue ten times faster than the
+        // file's blue, green, red: turned once, as read.
+        QImage lues = bande(indice);
+        lues.convertTo(QImage::Format_RGB888);
         p.drawImage(ici.topLeft(), lues, ici.translated(0, -indice * k_lignesParBande));
         if (!garder) continue;
         // This band's part grows to cover what was kept of it and what is drawn now.

@@ -53,9 +53,17 @@ public:
 
     // Pixels kept of the small places drawn; at most k_pixelsGardes.
     qint64 pixelsGardes() const;
-    // A place of at most this many pixels is kept once read; the least recently
-    // drawn go first when more would be kept.
-    static constexpr qint64 k_pixelsGardes = 256 * 256;
+    // A place of at most k_petitePlace pixels is kept once read, by the bands it
+    // crosses; the least recently drawn go first beyond k_pixelsGardes. Enough for
+    // what an item changes, all at once: the row of three words and both marks.
+    static constexpr qint64 k_petitePlace = 256 * 256;
+    static constexpr qint64 k_pixelsGardes = 4 * k_petitePlace;
+
+    // Whether a file of `octets` bytes is worth drawing from: only a picture
+    // larger than what is kept of it (three bytes a pixel), told before opening
+    // it. A smaller one (a word's picture) is read once and held compacted,
+    // smaller than its bands and quicker to draw.
+    static bool vautLaPeine(qint64 octets) { return octets > 3 * k_pixelsGardes; }
 
 private:
     BmpEnBandes() = default;

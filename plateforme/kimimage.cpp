@@ -273,7 +273,8 @@ void KimImage::installer(const QString& hote, const QString& affiche, bool lever
 {
     // The finer drawing when one suits; if it cannot be read, the picture itself.
     ChoixImage choix = choisirImage(hote, echelle, examiner);
-    std::shared_ptr<BmpEnBandes> bandes = BmpEnBandes::ouvrir(choix.chemin);
+    std::shared_ptr<BmpEnBandes> bandes =
+        BmpEnBandes::vautLaPeine(QFileInfo(choix.chemin).size()) ? BmpEnBandes::ouvrir(choix.chemin) : nullptr;
     QImage premiere = bandes ? QImage() : projeterBmp(choix.chemin);
     const bool projetee = !premiere.isNull();
     bool plusieurs = false;
@@ -400,11 +401,12 @@ void KimImage::paintEvent(QPaintEvent* e)
     // or over it may have changed, and its frames are drawn again at the next one.
     if (m_x11 && !m_enPreparation) oublierX11();
     QPainter p(this);
-    peindre(p, e->rect());
+    peindre(p, e->region());
 }
 
-void KimImage::peindre(QPainter& p, const QRect& ici)
+void KimImage::peindre(QPainter& p, const QRegion& region)
 {
+    const QRect ici = region.boundingRect();
     const QTransform t = p.deviceTransform();
     adapter(std::hypot(t.m11(), t.m12()));
     const QRectF controle(QPointF(0, 0), QSizeF(tailleAffichee()));
@@ -426,7 +428,10 @@ void KimImage::peindre(QPainter& p, const QRect& ici)
         dessiner(p, trame.size() == taille ? trame : ajustee(size_t(m_trame), taille), zone);
     } else {
         if (taillePixels() != taille) dessiner(p, ajustee(0, taille), zone);
-        else if (m_bandes) m_bandes->dessiner(p, zone);
+        // Each place asked for by itself: the places an item changes on the wall
+        // are small enough to be kept, the box around them all is not.
+        else if (m_bandes)
+            for (const QRect& r : region) m_bandes->dessiner(p, t.mapRect(QRectF(r)).toAlignedRect().translated(-coin));
         else dessiner(p, m_image, zone, projetee());
     }
 }

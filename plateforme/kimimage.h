@@ -9,6 +9,7 @@
 // the control is shown, and again at a paint that finds it shown at another scale.
 #include <QBasicTimer>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 
@@ -56,7 +57,7 @@ public:
 
     // Paints `ici` (in control pixels) of what it shows with `p`, whose origin is
     // the control's top-left corner, as the control paints itself.
-    void peindre(QPainter& p, const QRect& ici);
+    void peindre(QPainter& p, const QRegion& ici);
 
     // What it shows (the current frame of an animation), as kept: see compacter().
     QImage image() const;

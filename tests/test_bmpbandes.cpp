@@ -177,6 +177,27 @@ private slots:
         QVERIFY(b->pixelsGardes() <= BmpEnBandes::k_pixelsGardes);
     }
 
+    // What an item changes on the exercise screen, drawn in turn again and again,
+    // stays kept all together: the row of words and both marks.
+    void placesDUnElementGardeesEnsemble()
+    {
+        QTemporaryDir d;
+        const QImage avant = motif(792, 573);
+        const QString chemin = ecrire(d, QStringLiteral("mur.bmp"), bmp(avant, false));
+        auto b = BmpEnBandes::ouvrir(chemin);
+        QVERIFY(b);
+        const QRect places[] = {QRect(82, 191, 626, 54), QRect(10, 248, 104, 104), QRect(600, 248, 104, 104)};
+        for (int tour = 0; tour < 3; ++tour)
+            for (const QRect& r : places) dessinee(*b, r);
+        QImage apres = avant;
+        apres.fill(Qt::darkGreen);
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.write(bmp(apres, false)) > 0);
+        f.close();
+        for (const QRect& r : places) QCOMPARE(dessinee(*b, r), attendue(avant, r));
+    }
+
     // A file cut short after it was opened: the lines it lost come out white.
     void fichierRaccourci()
     {

@@ -232,6 +232,17 @@ private slots:
             i.render(&p);
         }
         QCOMPARE(vue, attendue);
+        // Painted where a region asks, place by place: those places exactly, nothing else.
+        const QRegion places = QRegion(20, 20, 60, 30) + QRegion(attendue.width() - 50, 40, 40, 40);
+        vue.fill(Qt::black);
+        {
+            QPainter p(&vue);
+            p.setClipRegion(places);
+            i.peindre(p, places);
+        }
+        for (int y = 0; y < vue.height(); ++y)
+            for (int x = 0; x < vue.width(); ++x)
+                QCOMPARE(vue.pixel(x, y), places.contains(QPoint(x, y)) ? attendue.pixel(x, y) : qRgb(0, 0, 0));
         const QImage ici = i.image();
         const QResource r(source);
         QCOMPARE(ici.constBits() >= r.data() && ici.constBits() < r.data() + r.size(), ressource);
