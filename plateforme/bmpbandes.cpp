@@ -48,18 +48,22 @@ QImage BmpEnBandes::lignes(int premiere, int nombre) const
     Q_ASSERT(image.bytesPerLine() == m_entete.ligne);
     const int dansLeFichier = m_entete.duHaut ? premiere : m_entete.hauteur - premiere - nombre;
     const qint64 attendu = m_entete.ligne * nombre;
-    // Stored from the bottom up, the lines are read as they lie and then copied
-    // into place whole, each with one memcpy (not swapped byte by byte).
-    QByteArray aRetourner;
-    if (!m_entete.duHaut) aRetourner.resize(attendu);
-    uchar* cible = m_entete.duHaut ? image.bits() : reinterpret_cast<uchar*>(aRetourner.data());
     qint64 lu = 0;
     if (m_fichier.seek(m_entete.debut + m_entete.ligne * dansLeFichier))
-        lu = std::max<qint64>(0, m_fichier.read(reinterpret_cast<char*>(cible), attendu));
-    if (lu < attendu) std::memset(cible + lu, 0xFF, size_t(attendu - lu));
-    if (!m_entete.duHaut)
-        for (int y = 0; y < nombre; ++y)
-            std::memcpy(image.scanLine(nombre - 1 - y), cible + qint64(y) * m_entete.ligne, size_t(m_entete.ligne));
+        lu = std::max<qint64>(0, m_fichier.read(reinterpret_cast<char*>(image.bits()), attendu));
+    if (lu < attendu) std::memset(image.bits() + lu, 0xFF, size_t(attendu - lu));
+    // Stored from the bottom up: lines exchanged whole through one line's room
+    // (not byte by byte, nor through a second copy of the whole).
+    if (!m_entete.duHaut) {
+        std::vector<uchar> ligne(size_t(m_entete.ligne));
+        for (int y = 0; y < nombre / 2; ++y) {
+            uchar* haut = image.scanLine(y);
+            uchar* bas = image.scanLine(nombre - 1 - y);
+            std::memcpy(ligne.data(), haut, ligne.size());
+            std::memcpy(haut, bas, ligne.size());
+            std::memcpy(bas, ligne.data(), ligne.size());
+        }
+    }
     return image;
 }
 
