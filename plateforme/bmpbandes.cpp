@@ -103,6 +103,14 @@ void BmpEnBandes::dessiner(QPainter& p, const QRect& zone)
         lues.convertTo(QImage::Format_RGB888);
         p.drawImage(ici.topLeft(), lues, ici.translated(0, -indice * k_lignesParBande));
         if (!garder) continue;
+        const auto vu = std::find_if(m_vus.begin(), m_vus.end(),
+                                     [&](const Vu& v) { return v.indice == indice && v.x0 < x1 && x0 < v.x1; });
+        if (vu == m_vus.end()) {
+            if (m_vus.size() >= k_placesVues) m_vus.erase(m_vus.begin());
+            m_vus.push_back({indice, x0, x1});
+            continue;
+        }
+        m_vus.erase(vu);
         // This band's part grows to cover what was kept of it and what is drawn now.
         int gauche = x0, droite = x1;
         for (auto m = m_morceaux.begin(); m != m_morceaux.end();) {

@@ -53,9 +53,11 @@ public:
 
     // Pixels kept of the small places drawn; at most k_pixelsGardes.
     qint64 pixelsGardes() const;
-    // A place of at most k_petitePlace pixels is kept once read, by the bands it
-    // crosses; the least recently drawn go first beyond k_pixelsGardes. Enough for
-    // what an item changes, all at once: the row of three words and both marks.
+    // A place of at most k_petitePlace pixels is kept, by the bands it crosses,
+    // once drawn a second time (a place drawn once, as the pupils appearing, is
+    // not worth it); the least recently drawn go first beyond k_pixelsGardes.
+    // Enough for what an item changes, all at once: the row of words and both
+    // marks.
     static constexpr qint64 k_petitePlace = 256 * 256;
     static constexpr qint64 k_pixelsGardes = 4 * k_petitePlace;
 
@@ -71,6 +73,14 @@ private:
 
     mutable QFile m_fichier;
     EnteteBmp24 m_entete;
+
+    // Columns [x0, x1) of band `indice`, drawn once and not kept (the latest last).
+    struct Vu
+    {
+        int indice, x0, x1;
+    };
+    std::vector<Vu> m_vus;
+    static constexpr size_t k_placesVues = 64;
 
     // Part of one band, columns [x, x + pixels.width()).
     struct Morceau

@@ -147,9 +147,10 @@ private slots:
         QVERIFY(!BmpEnBandes::ouvrir(QStringLiteral(":/mur.bmp")));
     }
 
-    // A small place drawn again comes from memory: changed in its file since,
-    // it still shows as first read, while a place never kept shows the change.
-    // A large place is never kept, and what is kept stays bounded.
+    // A small place drawn again comes from memory (kept at its second time):
+    // changed in its file since, it still shows as read then, while a place
+    // never kept shows the change. A large place is never kept, and what is
+    // kept stays bounded.
     void petitesPlacesGardees()
     {
         QTemporaryDir d;
@@ -158,6 +159,8 @@ private slots:
         auto b = BmpEnBandes::ouvrir(chemin);
         QVERIFY(b);
         const QRect lettre(10, 248, 105, 105);
+        dessinee(*b, lettre);
+        QCOMPARE(b->pixelsGardes(), 0);  // drawn once: not worth keeping yet
         dessinee(*b, lettre);
         QVERIFY(b->pixelsGardes() > 0);
         dessinee(*b, QRect(0, 0, 792, 573));
