@@ -60,6 +60,17 @@ QString ecrire(const QTemporaryDir& d, const QString& nom, const QByteArray& con
     return f.fileName();
 }
 
+// Rewrites the picture in `chemin` all green, in place, as a file already open
+// sees it; the green picture.
+QImage reverdir(const QString& chemin, const QImage& avant, bool duHaut)
+{
+    QImage apres = avant;
+    apres.fill(Qt::darkGreen);
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadWrite) || f.write(bmp(apres, duHaut)) <= 0) return {};
+    return apres;
+}
+
 // What `zone` of `b` looks like drawn over a grey board of its size.
 QImage dessinee(BmpEnBandes& b, const QRect& zone)
 {
@@ -165,12 +176,8 @@ private slots:
         QVERIFY(b->pixelsGardes() > 0);
         dessinee(*b, QRect(0, 0, 792, 573));
         const qint64 gardes = b->pixelsGardes();
-        QImage apres = avant;
-        apres.fill(Qt::darkGreen);
-        QFile f(chemin);
-        QVERIFY(f.open(QIODevice::ReadWrite));  // in place, as the open file sees it
-        QVERIFY(f.write(bmp(apres, true)) > 0);
-        f.close();
+        const QImage apres = reverdir(chemin, avant, true);
+        QVERIFY(!apres.isNull());
         QCOMPARE(dessinee(*b, lettre.adjusted(2, 2, -2, -2)), attendue(avant, lettre.adjusted(2, 2, -2, -2)));
         QCOMPARE(b->pixelsGardes(), gardes);
         const QRect ailleurs(400, 20, 50, 50);
@@ -192,12 +199,7 @@ private slots:
         const QRect places[] = {QRect(82, 191, 626, 54), QRect(10, 248, 104, 104), QRect(600, 248, 104, 104)};
         for (int tour = 0; tour < 3; ++tour)
             for (const QRect& r : places) dessinee(*b, r);
-        QImage apres = avant;
-        apres.fill(Qt::darkGreen);
-        QFile f(chemin);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.write(bmp(apres, false)) > 0);
-        f.close();
+        QVERIFY(!reverdir(chemin, avant, false).isNull());
         for (const QRect& r : places) QCOMPARE(dessinee(*b, r), attendue(avant, r));
     }
 
