@@ -133,11 +133,14 @@ sleep 2
 xdotool mousemove 512 384
 repos "plancher animé (la lettre dansante « 1trans.gif »), pointeur dans la fenêtre"
 arreter
+# The animated floor at scale $1, titled $2; further arguments go to the floor.
 repos_anime() {
-  QT_XCB_NO_MITSHM=1 lancer "${plancher[@]}" --anime "$gif" --echelle "$1"
+  local echelle=$1 titre=$2
+  shift 2
+  QT_XCB_NO_MITSHM=1 lancer "${plancher[@]}" --anime "$gif" --echelle "$echelle" "$@"
   sleep 2
   xdotool mousemove 512 384
-  repos "$2" 3
+  repos "$titre" 3
   arreter
 }
 repos_anime 1 "plancher animé, pixels par la prise X comme Kimbalo (QT_XCB_NO_MITSHM=1)"
@@ -150,11 +153,7 @@ cpu_anime_plein=$cpu
 # The least a program can pay to show those frame changes: each frame sent to
 # the X server once, then one copy there per change (plancher --copie), the way
 # Kimbalo shows its letter under X11. The size does not matter: the server copies.
-QT_XCB_NO_MITSHM=1 lancer "${plancher[@]}" --anime "$gif" --copie
-sleep 2
-xdotool mousemove 512 384
-repos "plancher réveil : la même lettre, chaque changement d'image une copie sur le serveur X" 3
-arreter
+repos_anime 1 "plancher réveil : la même lettre, chaque changement d'image une copie sur le serveur X" --copie
 cpu_reveil=$cpu
 # The pupil screen in a window, then in full screen (the board scaled to the
 # 1024x768 screen: the frame then certainly scales it).

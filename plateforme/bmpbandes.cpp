@@ -97,7 +97,7 @@ void BmpEnBandes::dessiner(QPainter& p, const QRect& zone)
             p.drawImage(ici.topLeft(), garde->pixels, ici.translated(-garde->x, -indice * k_lignesParBande));
             continue;
         }
-        // The toolkit draws lines of red, green, blue ten times faster than the
+        // The toolkit has a fast path for lines of red, green, blue, not for the
         // file's blue, green, red: turned once, as read.
         QImage lues = bande(indice);
         lues.convertTo(QImage::Format_RGB888);
