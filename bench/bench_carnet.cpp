@@ -6,7 +6,7 @@
 // The notebook is made in the current folder (a real disk, not /tmp's memory).
 // Run: cmake --build build --target bench_carnet && (cd build && ./bench_carnet)
 #include "carnet/carnet.h"
-#include "principa/marques.h"
+#include "engine/marques.h"
 
 #include <QCoreApplication>
 #include <QDir>

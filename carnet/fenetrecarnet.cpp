@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "carnet/fenetrecarnet.h"
-#include "principa/marques.h"
+#include "engine/marques.h"
 
 #include "carnet/etoile.h"
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "intrus.h"
 
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 
 quint16 ajustintrus(quint16 typeexe, quint16 numexe, quint16 tirage, quint16 v)
 {

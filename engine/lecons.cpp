@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lesson records: each read binds the category's files, opens, reads one record
 // and closes; nothing is cached.
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "principa/tprincipale.h"
 #include "engine/enregistrements.h"
 #include "engine/noms.h"

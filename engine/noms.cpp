@@ -2,7 +2,7 @@
 #include "noms.h"
 
 #include "plateforme/chemin.h"
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "plateforme/erreur.h"
 
 QByteArray fichierMots(quint16 typeexe) { return "donnees\\" + categorie(typeexe).lecon; }

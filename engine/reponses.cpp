@@ -2,7 +2,7 @@
 // Running an exercise: its start, the judging of each click, the marks and the
 // closing remark.
 #include "principa/legendes.h"
-#include "principa/marques.h"
+#include "engine/marques.h"
 #include "principa/tprincipale.h"
 #include "engine/hasard.h"
 #include "plateforme/plateforme.h"

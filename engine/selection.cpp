@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing an item: which record is asked, its sentence in category 5, and which
 // answer picture holds the right word among two distractors.
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "principa/tprincipale.h"
 #include "engine/hasard.h"
 #include "engine/intrus.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it is stored: every control with its place, size, text,
 // font, cursor and hint, created bottom first so that later ones draw on top.
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "principa/fond.h"
 #include "principa/legendes.h"
-#include "principa/marques.h"
+#include "engine/marques.h"
 #include "principa/tprincipale.h"
 #include "plateforme/garde.h"
 #include "plateforme/plateforme.h"

@@ -2,7 +2,7 @@
 // The child's screens (pupils, exercise choice, exercise, pause) and the moves
 // between them. No variable holds the screen: it is what is visible, and the
 // caption of Label1 tells where a pause began.
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "principa/legendes.h"
 #include "principa/tprincipale.h"
 #include "engine/noms.h"

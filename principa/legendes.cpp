@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "legendes.h"
 
-#include "catalogue.h"
+#include "engine/catalogue.h"
 
 QFont policeLabel1() { return police("Comic Sans MS", 27, true); }
 QFont policeExercice() { return police("Comic Sans MS", 21, true); }

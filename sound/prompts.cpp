@@ -2,7 +2,7 @@
 // Everything the program says or sounds: the prompts with their dancing letter,
 // the words and sentences of the items, the clicks. Every play holds the handler
 // until the recording has ended.
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "principa/tprincipale.h"
 #include "engine/hasard.h"
 #include "engine/noms.h"

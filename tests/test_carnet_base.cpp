@@ -4,7 +4,7 @@
 // written, children), and the main window's side (the finished exercise
 // recorded once, the stars, « Qui joue ? »).
 #include "carnet/carnet.h"
-#include "principa/marques.h"
+#include "engine/marques.h"
 #include "carnet/etoile.h"
 #include "carnet/fenetrecarnet.h"
 #include "commun.h"

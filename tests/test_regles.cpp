@@ -3,9 +3,9 @@
 // checked without a window: the category table, the mark colour, the picture
 // name of a word and the captions that carry the screen.
 #include "engine/noms.h"
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "principa/legendes.h"
-#include "principa/marques.h"
+#include "engine/marques.h"
 
 #include <QTest>
 #include <stdexcept>

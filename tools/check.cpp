@@ -17,7 +17,7 @@
 #include "options/anicurseur.h"
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "sound/decodage.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 //       five sentences, one per line, the gap written "_____"
 //     or a block that reuses the recordings of an earlier item:
 //       [E.I mot] = [E'.I']
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 
 #include <QList>
 #include <QString>

@@ -10,7 +10,7 @@
 
 #include "plateforme/echelle.h"
 #include "plateforme/erreur.h"
-#include "principa/marques.h"
+#include "engine/marques.h"
 
 #include <QDir>
 #include <QHashFunctions>

@@ -12,7 +12,7 @@
 
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,7 +6,7 @@
 
 #include "engine/enregistrements.h"
 #include "plateforme/chemin.h"
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // line of the board. Shared by the builder (images.cpp), which draws by it, and
 // the check, which measures it back from the ink of any picture, a teacher's
 // own included.
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 
 #include <QImage>
 #include <QString>
