@@ -21,10 +21,9 @@
 #include "plateforme/reglages.h"
 #include "presen/tpresent.h"
 #include "principa/tprincipale.h"
+#include "plateforme/erreur.h"
 #include "plateforme/kimimage.h"
-#include "plateforme/kimtimer.h"
 #include "pristop/tprinstop.h"
-#include "plateforme/garde.h"
 #include "sound/lecteursdl.h"
 
 #include <QApplication>
@@ -72,6 +71,15 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir::setCurrent(contenu);  // every program path is resolved against it
+    // An error is told in a box that does not hold the board: the handler that
+    // met it has stopped, the child may go on.
+    installerRapporteur([](const QString& message) {
+        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Kimbalo"), message, QMessageBox::Ok,
+                                    QApplication::activeWindow());
+        box->setTextFormat(Qt::PlainText);  // a message may quote a name taken from a lesson file
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
 
     if (!ecranSuffisant(tailleEcran())) {
         Tprinstop prinstop;
@@ -119,8 +127,10 @@ int main(int argc, char** argv)
     apresPremiereImage(fenetreHote(&principale), [&] {
         principale.completer();
         present = std::make_unique<Tpresent>();
-        // Its tick counts from the start, as if made right after the main window.
-        present->Timer1->demarrerDepuis(int(depuisCreation.elapsed()));
+        // Its tick counts from the start, as if made right after the main window,
+        // and waits, like the board's, for the end of what the voice says.
+        present->Timer1->start(std::max(0, 5000 - int(depuisCreation.elapsed())));
+        present->passerPar(&principale.parole());
         principale.present = present.get();
         // Its picture and its window's pixels are freed before the board is revealed.
         QObject::connect(present.get(), &Tpresent::termine, &principale,
@@ -143,20 +153,23 @@ int main(int argc, char** argv)
             f->raise();
             f->activateWindow();
         });
-        // Said once, when the first sound finds no output: its tick waits for the end
-        // of the handler that plays that sound, so that the box never opens inside it.
-        auto avertir = std::make_shared<KimTimer*>(nullptr);
-        *avertir = new KimTimer(&principale, 200, [&principale, avertir] {
-            (*avertir)->setEnabled(false);
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Kimbalo"),
-                            QStringLiteral("Aucune sortie son n'a pu être ouverte : la voix de Kimbalo ne pourra pas "
-                                           "être entendue.\n\nVérifiez que les haut-parleurs ou le casque sont "
-                                           "branchés et allumés, et les réglages du son de l'ordinateur, puis "
-                                           "relancez Kimbalo."),
-                            QMessageBox::Ok, fenetreHote(&principale));
-            box.exec();
-        });
-        lecteur.surSilence = [t = *avertir](const QString&) { t->setEnabled(true); };
+        // Said once, when the first sound finds no output: after the handler that
+        // plays that sound, in a box that does not hold the board.
+        lecteur.surSilence = [&principale](const QString&) {
+            principale.parole().demander(Entree::tic, [&principale] {
+                return sansAttente([&principale] {
+                    auto* box = new QMessageBox(
+                        QMessageBox::Warning, QStringLiteral("Kimbalo"),
+                        QStringLiteral("Aucune sortie son n'a pu être ouverte : la voix de Kimbalo ne pourra pas "
+                                       "être entendue.\n\nVérifiez que les haut-parleurs ou le casque sont "
+                                       "branchés et allumés, et les réglages du son de l'ordinateur, puis "
+                                       "relancez Kimbalo."),
+                        QMessageBox::Ok, fenetreHote(&principale));
+                    box->setAttribute(Qt::WA_DeleteOnClose);
+                    box->open();
+                });
+            });
+        };
         if (!reglages.misDeCote().isEmpty())
             rapporter(QStringLiteral("Le fichier de réglages « %1 » était illisible : il a été mis de côté sous "
                                      "« %2 », et les réglages reprennent leurs valeurs de départ.")

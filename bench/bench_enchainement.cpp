@@ -13,7 +13,7 @@
 #include "engine/hasard.h"
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
-#include "plateforme/garde.h"
+#include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
 #include "principa/tprincipale.h"
 #include "sound/decodage.h"
@@ -43,16 +43,20 @@ qint64 maintenant()
 }
 
 // The real player, with what was played, in order, and when it reached the device.
-struct Temoin : Lecteur
+struct Temoin : LecteurSdl
 {
-    LecteurSdl vrai;
     QList<QByteArray> joues;
     std::vector<LecteurSdl::Remise> remises;
-    void jouer(const QByteArray& programme) override
+    Temoin()
     {
-        vrai.jouer(programme);
+        surEntendu = [this](quint64, Remise r) { remises.push_back(r); };
+    }
+
+protected:
+    void demarrer(const QByteArray& programme, quint64 numero) override
+    {
+        LecteurSdl::demarrer(programme, numero);
         joues << programme;
-        remises.push_back(vrai.derniereRemise());
     }
 };
 
@@ -133,7 +137,7 @@ int main(int argc, char** argv)
         Tprincipale w(lecteur, hasard);
         w.show();
         w.premier = false;
-        w.Timer1Timer();
+        w.parole().demander(Entree::tic, [&w] { return w.Timer1Timer(); });
 
         // Each click: when it was made and which recording answered it first.
         struct Clic
@@ -145,6 +149,7 @@ int main(int argc, char** argv)
         std::vector<Clic> clics;
         auto cliquer = [&](QWidget* c, size_t genre) {
             // A child answers what it heard: never within a fifth of a second of its end.
+            while (w.parole().occupee()) QTest::qWait(5);
             QTest::qWait(200);
             clics.push_back({maintenant(), lecteur.joues.size(), genre});
             QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, 5));
@@ -154,12 +159,13 @@ int main(int argc, char** argv)
             cliquer(w.exercices()[size_t(e % 5)], 1);
             for (int item = 0; item < 10; ++item) {
                 // One wrong answer on every third item, then the right one.
-                if (item % 3 == 1) cliquer(w.mots()[size_t((w.bonne + 1) % 3)], 2);
-                cliquer(w.mots()[w.bonne], 3);
+                if (item % 3 == 1) cliquer(w.mots()[size_t((w.exercice().bonne() + 1) % 3)], 2);
+                cliquer(w.mots()[w.exercice().bonne()], 3);
             }
         }
+        while (w.parole().occupee()) QTest::qWait(5);
         for (const Clic& c : clics) {
-            if (c.premier >= lecteur.joues.size()) continue;
+            if (c.premier >= qsizetype(lecteur.remises.size())) continue;
             debutsDeClic.insert(c.premier);
             const LecteurSdl::Remise r = lecteur.remises[size_t(c.premier)];
             const double remise = double(r.ns - c.ns) / 1e6 + double(r.trame) * 1000 / LecteurSdl::k_frequence;

@@ -4,7 +4,7 @@
 // Run: cmake --build build --target bench_item && QT_QPA_PLATFORM=offscreen build/bench_item
 #include "apropo/tapp.h"
 #include "engine/hasard.h"
-#include "plateforme/garde.h"
+#include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
 #include "principa/tprincipale.h"
 #include "sound/lecteur.h"
@@ -20,7 +20,9 @@
 namespace {
 struct LecteurMuet : Lecteur
 {
-    void jouer(const QByteArray&) override {}
+protected:
+    void demarrer(const QByteArray&, quint64 numero) override { entendu(numero); }
+    void couper() override {}
 };
 
 double centile(std::vector<double> v, double p)
@@ -54,13 +56,13 @@ int main(int argc, char** argv)
         QTest::mouseClick(eleve, Qt::LeftButton, {}, QPoint(40, 70));
         QTest::mouseClick(w.exercices()[size_t(tour % 5)], Qt::LeftButton, {}, QPoint(5, 5));
         for (int item = 0; item < 9; ++item) {
-            KimImage* bonne = w.mots()[w.bonne];
+            KimImage* bonne = w.mots()[w.exercice().bonne()];
             QElapsedTimer t;
             t.start();
             QTest::mouseClick(bonne, Qt::LeftButton, {}, QPoint(5, 5));
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        QTest::mouseClick(w.mots()[w.bonne], Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(w.mots()[w.exercice().bonne()], Qt::LeftButton, {}, QPoint(5, 5));
     }
     std::printf("Tour d'un élément (clic juste -> images suivantes affichées, sans les sons), %zu mesures :\n",
                 ms.size());

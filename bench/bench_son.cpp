@@ -9,6 +9,7 @@
 #include "plateforme/chemin.h"
 #include "sound/decodage.h"
 #include "sound/lecteursdl.h"
+#include "tests/jouer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
             for (qsizetype i = 0; i < suite.size(); ++i) {
                 QElapsedTimer t;
                 t.start();
-                lecteur.jouer(suite[i]);
+                jouerJusquAuBout(lecteur, suite[i]);
                 retards.push_back(t.nsecsElapsed() / 1e6 - double(pcm[i].size()) * 1000 / LecteurSdl::k_frequence);
             }
     }
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
                 trous.size(), LecteurSdl::k_trames, LecteurSdl::k_frequence, trous.front(),
                 somme / double(trous.size()), trous.back());
     std::sort(retards.begin(), retards.end());
-    std::printf("Retour de jouer() après la fin du son : min %.1f ms, médiane %.1f ms, max %.1f ms "
+    std::printf("Fin annoncée après la fin du son : min %.1f ms, médiane %.1f ms, max %.1f ms "
                 "(le premier ouvre le périphérique)\n",
                 retards.front(), retards[retards.size() / 2], retards.back());
 
@@ -123,8 +124,8 @@ int main(int argc, char** argv)
             const double duree = double(decoderFichierMp3(s).echantillons.size()) * 1000 / 48000;
             QElapsedTimer t;
             t.start();
-            lecteur.jouer(s);
-            std::printf("Pilote factice : %s dure %.0f ms, jouer() a pris %.0f ms\n", s.constData(), duree,
+            jouerJusquAuBout(lecteur, s);
+            std::printf("Pilote factice : %s dure %.0f ms, la fin est venue après %.0f ms\n", s.constData(), duree,
                         t.nsecsElapsed() / 1e6);
         }
     }

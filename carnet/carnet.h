@@ -3,19 +3,11 @@
 // The progress notebook: what each child has done, kept in one SQLite file on
 // this machine. Widget-free; the main window records finished exercises through
 // it and the notebook window reads it. Every statement binds its values.
+#include "engine/exercice.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
-// One finished exercise, as the engine reports it.
-struct ExerciceFini
-{
-    int categorie = 0;  // 0..5
-    int exercice = 1;   // 1..10
-    QDateTime debut, fin;
-    QList<int> erreurs;  // wrong clicks of each item, in order
-    QString remarque;    // the closing remark played: "tbien", "cbien" or "faute"
-};
 
 struct Enfant
 {

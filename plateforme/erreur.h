@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one error type of the program. A failing file step throws it with a French
-// message naming the file in its program form; the guard where the event loop calls
-// into the program (plateforme/garde.h) shows it and lets the program go on.
+// message naming the file in its program form; where the event loop calls into
+// the program (engine/parole.h for the board's handlers, garde() elsewhere) it is
+// reported and the program goes on with the state reached.
 #include <QString>
 #include <exception>
+#include <functional>
 
 class KimErreur : public std::exception
 {
@@ -17,3 +19,21 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// How an error reaches a person: the program installs a message box that does
+// not wait (the board's handler goes on); tests record the messages. Until one
+// is installed, a warning in the log. Returns the one it replaces.
+using Rapporteur = std::function<void(const QString&)>;
+Rapporteur installerRapporteur(Rapporteur r);
+void rapporter(const QString& message);
+
+// Runs f; a KimErreur abandons it and is reported.
+template <class F>
+void garde(F&& f)
+{
+    try {
+        f();
+    } catch (const KimErreur& e) {
+        rapporter(e.message());
+    }
+}

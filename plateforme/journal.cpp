@@ -2,3 +2,4 @@
 #include "journal.h"
 
 Q_LOGGING_CATEGORY(lcSon, "kimbalo.son")
+Q_LOGGING_CATEGORY(lcKimbalo, "kimbalo")

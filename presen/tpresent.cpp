@@ -4,11 +4,13 @@
 #include "plateforme/kimimage.h"
 #include "principa/legendes.h"
 #include "plateforme/kimlabel.h"
-#include "plateforme/kimtimer.h"
+#include "engine/parole.h"
 #include "plateforme/plateforme.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <utility>
 
 Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::SplashScreen)
 {
@@ -22,8 +24,20 @@ Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     Label1->show();
     Label2->show();
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
-    Timer1 = new KimTimer(this, 5000, [this] { Timer1Timer(); });
-    Timer1->setEnabled(true);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (!m_parole) return Timer1Timer();
+        // One tick waits at most, however long the voice speaks.
+        if (std::exchange(m_ticEnAttente, true)) return;
+        m_parole->demander(Entree::tic, [this] {
+            return sansAttente([this] {
+                m_ticEnAttente = false;
+                Timer1Timer();
+            });
+        });
+    });
+    Timer1->start();
 }
 
 void Tpresent::Timer1Timer()
@@ -32,7 +46,8 @@ void Tpresent::Timer1Timer()
     // hidden window again: the timer stops, so that the program sleeps while idle.
     const bool montre = isVisible();
     close();
+    Timer1->setInterval(5000);  // the first tick may have come sooner (see main)
     if (!montre) return;
-    Timer1->setEnabled(false);
+    Timer1->stop();
     emit termine();
 }

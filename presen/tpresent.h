@@ -5,7 +5,8 @@
 
 class KimImage;
 class KimLabel;
-class KimTimer;
+class Parole;
+class QTimer;
 
 class Tpresent : public QWidget
 {
@@ -13,13 +14,19 @@ class Tpresent : public QWidget
 public:
     explicit Tpresent(QWidget* parent = nullptr);
     void Timer1Timer();
+    // Its tick, like the board's own, waits for the end of what the voice says.
+    void passerPar(Parole* parole) { m_parole = parole; }
 
     KimImage* Image1;
     KimLabel* Label1;
     KimLabel* Label2;
-    KimTimer* Timer1;
+    QTimer* Timer1;
 
 signals:
     // Shown and closed: it will not be shown again, its owner may free it.
     void termine();
+
+private:
+    Parole* m_parole = nullptr;
+    bool m_ticEnAttente = false;
 };

@@ -6,11 +6,12 @@
 #include "principa/legendes.h"
 #include "engine/marques.h"
 #include "principa/tprincipale.h"
-#include "plateforme/garde.h"
 #include "plateforme/plateforme.h"
 
 #include <QColor>
 #include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 const QColor k_marine(0, 0, 128);
@@ -23,6 +24,33 @@ KimImage* image(QWidget* w, int x, int y, int larg, int haut, const char* bulle 
     if (main) i->setCursor(Qt::PointingHandCursor);
     return i;
 }
+
+// A press on an answer picture or the parrot made while the voice spoke is
+// dropped with its release, even one let go after the voice has ended: the press
+// was made before the child saw or heard what it would answer.
+class AppuisEcartes : public QObject
+{
+public:
+    AppuisEcartes(QObject* parent, const Parole& parole) : QObject(parent), m_parole(parole) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: m_ecarte = m_parole.occupee() ? o : nullptr; return m_ecarte == o;
+        case QEvent::MouseButtonRelease:
+            if (m_ecarte != o) return false;
+            m_ecarte = nullptr;
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    const Parole& m_parole;
+    QPointer<QObject> m_ecarte;
+};
 }
 
 void Tprincipale::construireFond()
@@ -37,8 +65,12 @@ void Tprincipale::construireFond()
     setFont(police("MS Sans Serif", 11));
     imgfond = image(this, 176, 64, 113, 81);
     imgfond->show();
-    Timer1 = new KimTimer(this, 6000, [this] { Timer1Timer(); });
-    Timer1->setEnabled(true);  // counts from the window's creation
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(6000);
+    Timer1->setSingleShot(true);  // the reveal comes once, even when it waits for the voice
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { m_parole.demander(Entree::tic, [this] { return Timer1Timer(); }); });
+    Timer1->start();  // counts from the window's creation
 }
 
 void Tprincipale::construire()
@@ -120,41 +152,55 @@ void Tprincipale::construire()
 
 void Tprincipale::relier()
 {
-    auto lier = [this](auto* controle, void (Tprincipale::*handler)()) {
-        connect(controle, &std::remove_pointer_t<decltype(controle)>::clic, this,
-                [this, handler] { garde([&] { (this->*handler)(); }); });
+    // Each control with its handler and its kind of input (engine/parole.h says
+    // what becomes of it while the voice speaks). A deferred click acts only if
+    // its control is still shown then.
+    auto lier = [this](auto* controle, QCoro::Task<> (Tprincipale::*handler)(), Entree entree) {
+        connect(controle, &std::remove_pointer_t<decltype(controle)>::clic, this, [this, controle, handler, entree] {
+            m_parole.demander(
+                entree, [this, handler] { return (this->*handler)(); }, [controle] { return controle->isVisible(); });
+        });
     };
-    lier(drap, &Tprincipale::drapClick);
-    lier(perrot, &Tprincipale::perrotClick);
-    lier(livre, &Tprincipale::livreClick);
-    lier(stop, &Tprincipale::stopClick);
-    lier(fleche, &Tprincipale::flecheClick);
-    lier(elev0, &Tprincipale::elev0Click);
-    lier(elev1, &Tprincipale::elev1Click);
-    lier(elev2, &Tprincipale::elev2Click);
-    lier(elev3, &Tprincipale::elev3Click);
-    lier(elev4, &Tprincipale::elev4Click);
-    lier(elev5, &Tprincipale::elev5Click);
-    lier(exe1, &Tprincipale::exe1Click);
-    lier(exe2, &Tprincipale::exe2Click);
-    lier(exe3, &Tprincipale::exe3Click);
-    lier(exe4, &Tprincipale::exe4Click);
-    lier(exe5, &Tprincipale::exe5Click);
-    lier(exe6, &Tprincipale::exe6Click);
-    lier(exe7, &Tprincipale::exe7Click);
-    lier(exe8, &Tprincipale::exe8Click);
-    lier(exe9, &Tprincipale::exe9Click);
-    lier(exe10, &Tprincipale::exe10Click);
-    lier(mo1, &Tprincipale::mo1click);
-    lier(mo2, &Tprincipale::mo2click);
-    lier(mo3, &Tprincipale::mo3click);
-    lier(imgbruit, &Tprincipale::imgbruitclick);
-    lier(imglet, &Tprincipale::imgletclick);
-    // These answer what the screen shows now: a click held while a sound played
-    // was made before the child saw the item or heard its prompt.
-    for (QWidget* c : std::initializer_list<QWidget*>{mo1, mo2, mo3, perrot}) ecarterClicsRetenus(c);
+    auto option = [this](KimImage* controle, void (Tprincipale::*handler)()) {
+        connect(controle, &KimImage::clic, this, [this, controle, handler] {
+            m_parole.demander(
+                Entree::controle, [this, handler] { return sansAttente([this, handler] { (this->*handler)(); }); },
+                [controle] { return controle->isVisible(); });
+        });
+    };
+    lier(drap, &Tprincipale::drapClick, Entree::controle);
+    lier(perrot, &Tprincipale::perrotClick, Entree::perroquet);
+    lier(livre, &Tprincipale::livreClick, Entree::controle);
+    lier(stop, &Tprincipale::stopClick, Entree::controle);
+    lier(fleche, &Tprincipale::flecheClick, Entree::controle);
+    lier(elev0, &Tprincipale::elev0Click, Entree::controle);
+    lier(elev1, &Tprincipale::elev1Click, Entree::controle);
+    lier(elev2, &Tprincipale::elev2Click, Entree::controle);
+    lier(elev3, &Tprincipale::elev3Click, Entree::controle);
+    lier(elev4, &Tprincipale::elev4Click, Entree::controle);
+    lier(elev5, &Tprincipale::elev5Click, Entree::controle);
+    lier(exe1, &Tprincipale::exe1Click, Entree::controle);
+    lier(exe2, &Tprincipale::exe2Click, Entree::controle);
+    lier(exe3, &Tprincipale::exe3Click, Entree::controle);
+    lier(exe4, &Tprincipale::exe4Click, Entree::controle);
+    lier(exe5, &Tprincipale::exe5Click, Entree::controle);
+    lier(exe6, &Tprincipale::exe6Click, Entree::controle);
+    lier(exe7, &Tprincipale::exe7Click, Entree::controle);
+    lier(exe8, &Tprincipale::exe8Click, Entree::controle);
+    lier(exe9, &Tprincipale::exe9Click, Entree::controle);
+    lier(exe10, &Tprincipale::exe10Click, Entree::controle);
+    lier(mo1, &Tprincipale::mo1click, Entree::reponse);
+    lier(mo2, &Tprincipale::mo2click, Entree::reponse);
+    lier(mo3, &Tprincipale::mo3click, Entree::reponse);
+    option(imgbruit, &Tprincipale::imgbruitclick);
+    option(imglet, &Tprincipale::imgletclick);
+    auto* ecartes = new AppuisEcartes(this, m_parole);
+    for (QWidget* c : std::initializer_list<QWidget*>{mo1, mo2, mo3, perrot}) c->installEventFilter(ecartes);
     auto menu = [this](QAction* a, void (Tprincipale::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { garde([&] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this, [this, handler] {
+            m_parole.demander(Entree::menu,
+                              [this, handler] { return sansAttente([this, handler] { (this->*handler)(); }); });
+        });
     };
     menu(Avecsonslorsdesclicks1, &Tprincipale::Avecsonslorsdesclicks1Click);
     menu(Affichageencrituremanuelle1, &Tprincipale::Affichageencrituremanuelle1Click);
@@ -165,5 +211,7 @@ void Tprincipale::relier()
 
 void Tprincipale::contextMenuEvent(QContextMenuEvent* e)
 {
-    if (PopupMenu1) PopupMenu1->popup(e->globalPos());
+    if (!PopupMenu1) return;
+    const QPoint ou = e->globalPos();
+    m_parole.demander(Entree::menu, [this, ou] { return sansAttente([this, ou] { PopupMenu1->popup(ou); }); });
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The child's screens (pupils, exercise choice, exercise, pause) and the moves
-// between them. No variable holds the screen: it is what is visible, and the
-// caption of Label1 tells where a pause began.
+// between them. The model says which screen the board is on; here each one is a
+// set of visible controls.
 #include "engine/catalogue.h"
-#include "principa/legendes.h"
-#include "principa/tprincipale.h"
 #include "engine/noms.h"
 #include "plateforme/plateforme.h"
+#include "principa/legendes.h"
+#include "principa/tprincipale.h"
 
 void Tprincipale::voireleve(bool montrer)
 {
@@ -21,7 +21,7 @@ void Tprincipale::notevisible(bool montrer)
 void Tprincipale::visuexe(bool montrer)
 {
     // Every category has at least five exercises; the labels past its count stay hidden.
-    const Categorie& cat = categorie(typeexe);
+    const Categorie& cat = categorie(m_exercice.typeexe());
     const auto exe = exercices();
     for (int k = 0; k < 5; ++k) exe[size_t(k)]->setVisible(montrer);
     choix->setCaption(cat.titre);
@@ -34,7 +34,7 @@ void Tprincipale::visuexe(bool montrer)
 
 void Tprincipale::posimo()
 {
-    const int w = categorie(typeexe).largeurMot;
+    const int w = categorie(m_exercice.typeexe()).largeurMot;
     for (KimImage* m : mots()) m->resize(w, m->height());
     const int g = (width() - 3 * w) / 4;
     mo1->move(g, mo1->y());
@@ -46,10 +46,10 @@ void Tprincipale::posimo()
     Label2->move(Label2->x(), mo1->y() + 2 * mo1->height());
 }
 
-void Tprincipale::choisireleve(quint16 k)
+QCoro::Task<> Tprincipale::choisireleve(quint16 k)
 {
-    typeexe = k;
-    sonclick();
+    m_exercice.choisireleve(k);
+    co_await sonclick();
     const auto exe = exercices();
     for (int i = 0; i < 10; ++i) exe[size_t(i)]->setToolTip(categorie(k).bulles[size_t(i)]);
     visuexe(true);
@@ -58,36 +58,36 @@ void Tprincipale::choisireleve(quint16 k)
     Label1->setCaption(k_legendeExercices);
     centrer(Label1);
     Update(this);
-    lison("choiexe", true);
+    co_await lison("choiexe", true);
 }
 
-void Tprincipale::elev0Click() { choisireleve(0); }
-void Tprincipale::elev1Click() { choisireleve(1); }
-void Tprincipale::elev2Click() { choisireleve(2); }
-void Tprincipale::elev3Click() { choisireleve(3); }
-void Tprincipale::elev4Click() { choisireleve(4); }
-void Tprincipale::elev5Click() { choisireleve(5); }
+QCoro::Task<> Tprincipale::elev0Click() { return choisireleve(0); }
+QCoro::Task<> Tprincipale::elev1Click() { return choisireleve(1); }
+QCoro::Task<> Tprincipale::elev2Click() { return choisireleve(2); }
+QCoro::Task<> Tprincipale::elev3Click() { return choisireleve(3); }
+QCoro::Task<> Tprincipale::elev4Click() { return choisireleve(4); }
+QCoro::Task<> Tprincipale::elev5Click() { return choisireleve(5); }
 
-void Tprincipale::choisirexercice(quint16 n)
+QCoro::Task<> Tprincipale::choisirexercice(quint16 n)
 {
-    numexe = n;
-    comexe();
+    m_exercice.comexe(n);
+    return comexe();
 }
 
-void Tprincipale::exe1Click() { choisirexercice(1); }
-void Tprincipale::exe2Click() { choisirexercice(2); }
-void Tprincipale::exe3Click() { choisirexercice(3); }
-void Tprincipale::exe4Click() { choisirexercice(4); }
-void Tprincipale::exe5Click() { choisirexercice(5); }
-void Tprincipale::exe6Click() { choisirexercice(6); }
-void Tprincipale::exe7Click() { choisirexercice(7); }
-void Tprincipale::exe8Click() { choisirexercice(8); }
-void Tprincipale::exe9Click() { choisirexercice(9); }
-void Tprincipale::exe10Click() { choisirexercice(10); }
+QCoro::Task<> Tprincipale::exe1Click() { return choisirexercice(1); }
+QCoro::Task<> Tprincipale::exe2Click() { return choisirexercice(2); }
+QCoro::Task<> Tprincipale::exe3Click() { return choisirexercice(3); }
+QCoro::Task<> Tprincipale::exe4Click() { return choisirexercice(4); }
+QCoro::Task<> Tprincipale::exe5Click() { return choisirexercice(5); }
+QCoro::Task<> Tprincipale::exe6Click() { return choisirexercice(6); }
+QCoro::Task<> Tprincipale::exe7Click() { return choisirexercice(7); }
+QCoro::Task<> Tprincipale::exe8Click() { return choisirexercice(8); }
+QCoro::Task<> Tprincipale::exe9Click() { return choisirexercice(9); }
+QCoro::Task<> Tprincipale::exe10Click() { return choisirexercice(10); }
 
-void Tprincipale::flecheClick()
+QCoro::Task<> Tprincipale::flecheClick()
 {
-    sonclick();
+    co_await sonclick();
     visuexe(false);
     Label1->show();
     drap->show();
@@ -96,13 +96,15 @@ void Tprincipale::flecheClick()
     voireleve(true);
     Label1->setCaption(k_legendeEleves);
     centrer(Label1);
+    m_exercice.retourEleves();
     Update(this);
-    lison("eleve", true);
+    co_await lison("eleve", true);
 }
 
-void Tprincipale::drapClick()
+QCoro::Task<> Tprincipale::drapClick()
 {
-    sonclick();
+    m_exercice.pause();
+    co_await sonclick();
     notevisible(false);
     livre->show();
     stop->show();
@@ -118,12 +120,12 @@ void Tprincipale::drapClick()
     fleche->hide();
     visuexe(false);
     Update(this);
-    lison("fin", true);
+    co_await lison("fin", true);
 }
 
-void Tprincipale::livreClick()
+QCoro::Task<> Tprincipale::livreClick()
 {
-    sonclick();
+    co_await sonclick();
     livre->hide();
     stop->hide();
     drap->show();
@@ -131,35 +133,26 @@ void Tprincipale::livreClick()
     imglet->show();
     Label1->show();
     Update(this);
-    if (Label1->caption() == k_legendeEleves) {
+    // Back where the pause began; an interrupted exercise gives way to its list.
+    if (m_exercice.reprendre() == Ecran::eleves) {
         voireleve(true);
         Update(this);
-        attribson(1);
-    } else if (Label1->caption() == k_legendeExercices) {
+        co_await attribson(1);
+    } else {
         visuexe(true);
         Update(this);
-        attribson(2);
-    } else {
-        // No screen sets another caption; kept as the way back into a running item.
-        mo1->show();
-        mo2->show();
-        mo3->show();
-        if (typeexe == k_phrases) Label2->show();
-        Update(this);
-        attribson(0);
+        co_await attribson(2);
     }
 }
 
-void Tprincipale::perrotClick()
+QCoro::Task<> Tprincipale::perrotClick()
 {
-    sonclick();
-    if (!Label1->isHidden()) {
-        if (Label1->caption() == k_legendeEleves) attribson(1);
-        else if (Label1->caption() == k_legendeExercices) attribson(2);
-    } else if (typeexe < k_phrases) {
-        attribson(0);
-    } else {
-        lison("choisim", true);
-        lison(nomSonPhrase(numson), false);
+    co_await sonclick();
+    switch (m_exercice.ecran()) {
+    case Ecran::eleves: co_await attribson(1); break;
+    case Ecran::exercices: co_await attribson(2); break;
+    case Ecran::exercice: co_await attribson(0); break;
+    case Ecran::pause:
+    case Ecran::quiJoue: break;  // the parrot is hidden there
     }
 }

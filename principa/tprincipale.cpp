@@ -5,19 +5,20 @@
 
 #include "apropo/tapp.h"
 #include "options/curseuranime.h"
-#include "plateforme/garde.h"
+#include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
 #include "presen/tpresent.h"
+#include "sound/lecteur.h"
 
 Tprincipale::Tprincipale(Lecteur& lecteur, Hasard& hasard, QWidget* parent)
-    : QWidget(parent), m_lecteur(lecteur), m_hasard(hasard)
+    : QWidget(parent), m_lecteur(lecteur), m_hasard(hasard), m_exercice(hasard)
 {
     construireFond();
     completer();
 }
 
 Tprincipale::Tprincipale(Lecteur& lecteur, Hasard& hasard, EnDeuxTemps)
-    : QWidget(nullptr), m_lecteur(lecteur), m_hasard(hasard)
+    : QWidget(nullptr), m_lecteur(lecteur), m_hasard(hasard), m_exercice(hasard)
 {
     // The first frame shows the wall's colour only: reading the background
     // picture (a megabyte and a half of new memory) waits for the rest, just after.
@@ -33,7 +34,12 @@ void Tprincipale::completer()
     garde([this] { formcreate(); });
 }
 
-Tprincipale::~Tprincipale() = default;
+Tprincipale::~Tprincipale()
+{
+    // A handler still awaiting its voice is let go now, while the window it works on stands.
+    m_parole.arreter();
+    taire();
+}
 
 QByteArray fondPourProfondeur(int bitsParPixel)
 {
@@ -43,8 +49,6 @@ QByteArray fondPourProfondeur(int bitsParPixel)
 void Tprincipale::formcreate()
 {
     premier = true;
-    ancien = 100;
-    numexe = 1;
     posimo();
     imgfond->charger(fondPourProfondeur(profondeurCouleurs()));
     imgfond->move(0, 0);
@@ -57,52 +61,54 @@ void Tprincipale::formcreate()
     dansantes = true;
     changecurseur();
     // The idle pass runs once and then lets the loop wait: nothing polls.
-    auPremierRepos(this, [this] { garde([this] { appidle(); }); });
+    auPremierRepos(this, [this] { m_parole.demander(Entree::tic, [this] { return appidle(); }); });
 }
 
 void Tprincipale::closeEvent(QCloseEvent* e)
 {
     QWidget::closeEvent(e);
+    // The voice stops with the window, and nothing held waits for it any more.
+    m_parole.arreter();
+    taire();
     emit fermee();
 }
 
-void Tprincipale::appidle()
+QCoro::Task<> Tprincipale::appidle()
 {
-    if (!premier) return;
+    if (!premier) co_return;
     if (present) {
         present->show();
         Update(present);
     }
     // A failing welcome sound is reported once by jouer() and never retried.
-    lisonwait("manege");
+    co_await lisonwait("manege");
     premier = false;
 }
 
-void Tprincipale::Timer1Timer()
+QCoro::Task<> Tprincipale::Timer1Timer()
 {
-    Timer1->setEnabled(false);
+    Timer1->stop();
     rendreDessus(this);
     Label1->show();
     drap->show();
     perrot->show();
     imgbruit->show();
     imglet->show();
-    if (montrerQuiJoue()) return;  // with two children or more, the child chooses first
+    if (montrerQuiJoue()) co_return;  // with two children or more, the child chooses first
     voireleve(true);
     Update(this);
-    lison("eleve", true);
+    co_await lison("eleve", true);
 }
 
-void Tprincipale::stopClick()
+QCoro::Task<> Tprincipale::stopClick()
 {
-    sonclick();
+    co_await sonclick();
     close();
 }
 
 void Tprincipale::Apropos1Click()
 {
     if (!App && AppAuBesoin) App = AppAuBesoin();
-    if (!App) return;
-    AttenteModale modale;  // the reveal and the splash's end go on behind it
-    App->exec();
+    // Modal, but not waited for here: the reveal and the splash's end go on behind it.
+    if (App) App->open();
 }

@@ -1,28 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main window: every control, every field of the program's state and every
-// routine is here, as in the board a child sees.
+// The main window: the board a child sees, a view over the exercise model.
 //
-// How the parts fit:
-//  - principa/: the window, its layout (disposition.cpp), start-up and stop
-//    (tprincipale.cpp), the screens and their moves (ecrans.cpp) with the
-//    catalogue of categories and exercises (catalogue.h);
-//  - engine/: lesson records and media names (lecons.cpp over the pure rules of
-//    noms.h and enregistrements.h), the drawing of an item (selection.cpp) and
-//    the judging of answers (reponses.cpp);
-//  - sound/: every spoken prompt and click (prompts.cpp) through a Lecteur, the
-//    real one being LecteurSdl;
-//  - options/: the three options, the dancing letter and the animated pointer.
-//  - carnet/: the progress notebook, a widget-free SQLite store (carnet.h) that the
-//    window feeds through exerciceFini, the stars, « Qui joue ? » and the notebook window.
-// The screens are only sets of visible controls. Every handler is entered through
-// garde() (plateforme/garde.h): a KimErreur abandons it and is shown in an error box.
-// Sounds block: a handler makes its visibility changes, repaints at once (Update)
-// and speaks last; its later steps wait for the sound's end.
+// How the parts fit (arrows go one way: rules and model, window, program):
+//  - engine/: the widget-free rules and the model. exercice.h is the exercise
+//    and the session's screens (drawing an item: selection.cpp; judging a click:
+//    reponses.cpp), over the lesson records and media names (noms.h,
+//    enregistrements.h), the catalogue (catalogue.h) and the marks (marques.h);
+//    parole.h is what happens to input while the voice speaks;
+//  - sound/: the player (lecteur.h), the real one being LecteurSdl;
+//  - principa/: this window: its layout and bindings (disposition.cpp), start-up
+//    and stop (tprincipale.cpp), the screens (ecrans.cpp), an item shown and
+//    answered (exercice.cpp), what it says (voix.cpp), the options and
+//    decorations (options.cpp), its side of the progress notebook (carnet.cpp);
+//  - carnet/: the notebook, a widget-free SQLite store and its window;
+//  - app/: the program, which makes the windows and the player.
+// Every handler is a short translation: ask the model, show what it says, speak.
+// Handlers that speak are coroutines: each makes its visibility changes, repaints
+// at once (Update), and awaits its recordings; the event loop runs meanwhile and
+// the input that comes is held or dropped by the policy of engine/parole.h.
+#include "engine/exercice.h"
+#include "engine/parole.h"
 #include "plateforme/kimimage.h"
 #include "plateforme/kimlabel.h"
-#include "plateforme/kimtimer.h"
-#include "carnet/carnet.h"
+
+#include <QCoroTask>
 
 #include <QAction>
 #include <QByteArray>
@@ -30,11 +32,14 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
 
+class Carnet;
+struct Enfant;
 class Lecteur;
 class Hasard;
 class Tpresent;
@@ -71,24 +76,15 @@ public:
     std::function<TApp*()> AppAuBesoin;
 
     // ---- State ----
+    // The exercise and the screen the board is on are the model's; the window
+    // keeps the options and whether the welcome is still to come.
+    Exercice& exercice() { return m_exercice; }
+    const Exercice& exercice() const { return m_exercice; }
+    Parole& parole() { return m_parole; }
     bool premier = false;
     bool bruitage = false;
     bool manuelle = false;
     bool dansantes = false;
-    QByteArray fichmots;     // program path of the word-record file, bound by choixfichier
-    QByteArray fichphrases;  // program path of the sentence-record file
-    QByteArray mot;          // the word record read last (Windows-1252, at most 10)
-    QByteArray phrase;       // the sentence record read last (at most 40)
-    quint16 fautes = 0;
-    quint16 ancien = 0;
-    quint16 tirage = 0;
-    quint16 bonne = 0;
-    quint16 numitem = 0;
-    quint16 erreurs = 0;
-    quint16 numson = 0;
-    quint16 numexe = 0;
-    quint16 typeexe = 0;
-    quint16 numenreg = 0;
 
     // ---- Controls, in stacking order (bottom first) ----
     KimImage* imgfond;
@@ -117,7 +113,7 @@ public:
     KimImage* imgbruit;
     KimImage* imglet;
     KimImage* Lettre;
-    KimTimer* Timer1;
+    QTimer* Timer1;
     QMenu* PopupMenu1 = nullptr;  // null until the window is complete
     QAction* Avecsonslorsdesclicks1;
     QAction* Affichageencrituremanuelle1;
@@ -137,63 +133,58 @@ public:
 
     // ---- Start-up and stop ----
     void formcreate();
-    void appidle();
-    void Timer1Timer();
-    void stopClick();
+    QCoro::Task<> appidle();
+    QCoro::Task<> Timer1Timer();
+    QCoro::Task<> stopClick();
     void Apropos1Click();
 
-    // ---- Screens ----
+    // ---- Screens (ecrans.cpp) ----
     void voireleve(bool montrer);
     void notevisible(bool montrer);
     void visuexe(bool montrer);
     void posimo();
-    void elev0Click();
-    void elev1Click();
-    void elev2Click();
-    void elev3Click();
-    void elev4Click();
-    void elev5Click();
-    void exe1Click();
-    void exe2Click();
-    void exe3Click();
-    void exe4Click();
-    void exe5Click();
-    void exe6Click();
-    void exe7Click();
-    void exe8Click();
-    void exe9Click();
-    void exe10Click();
-    void flecheClick();
-    void drapClick();
-    void livreClick();
-    void perrotClick();
+    QCoro::Task<> elev0Click();
+    QCoro::Task<> elev1Click();
+    QCoro::Task<> elev2Click();
+    QCoro::Task<> elev3Click();
+    QCoro::Task<> elev4Click();
+    QCoro::Task<> elev5Click();
+    QCoro::Task<> exe1Click();
+    QCoro::Task<> exe2Click();
+    QCoro::Task<> exe3Click();
+    QCoro::Task<> exe4Click();
+    QCoro::Task<> exe5Click();
+    QCoro::Task<> exe6Click();
+    QCoro::Task<> exe7Click();
+    QCoro::Task<> exe8Click();
+    QCoro::Task<> exe9Click();
+    QCoro::Task<> exe10Click();
+    QCoro::Task<> flecheClick();
+    QCoro::Task<> drapClick();
+    QCoro::Task<> livreClick();
+    QCoro::Task<> perrotClick();
 
-    // ---- Lesson records and names ----
-    void choixfichier();
-    void lismot(quint16 i);
-    void lisphrase();
-    QByteArray nomimage(quint16 i);
+    // ---- An item shown and answered (exercice.cpp) ----
+    void attriblabel();  // the model draws the item; its sentence is shown
+    void attribmot();    // the model draws the choices; the pictures are loaded
+    QCoro::Task<> comexe();
+    QCoro::Task<> mo1click();
+    QCoro::Task<> mo2click();
+    QCoro::Task<> mo3click();
+    QCoro::Task<> deterbien();
+    QCoro::Task<> deterfaux();
+    QCoro::Task<> efface(Reponse r);
+    void couleurnote(KimImage* note, int couleur);
 
-    // ---- Items and answers ----
-    void attriblabel();
-    void attribmot();
-    quint16 ajustintrus(quint16 v) const;
-    void comexe();
-    void mo1click();
-    void mo2click();
-    void mo3click();
-    void deterbien();
-    void deterfaux();
-    void efface();
-    void couleurnote(KimImage* note);
+    // ---- Sound (voix.cpp) ----
+    QCoro::Task<> lison(QByteArray nom, bool effect);
+    QCoro::Task<> lisonwait(QByteArray nom);
+    QCoro::Task<> attribson(qint16 kind);
+    QCoro::Task<> sonclick();
+    // Stops the voice at once (the window closes, the adult's voice window opens).
+    void taire();
 
-    // ---- Sound ----
-    void lison(const QByteArray& nom, bool effect);
-    void lisonwait(const QByteArray& nom);
-    void attribson(qint16 kind);
-    void sonclick();
-
-    // ---- Options and decorations ----
+    // ---- Options and decorations (options.cpp) ----
     void combruitage();
     void comlettre();
     void Aveclettresdansantes1Click();
@@ -207,7 +198,7 @@ public:
     void lettrehorsphrase();  // the dancing letter never covers the sentence
     void changecurseur();
 
-    // ---- Progress notebook (carnet/tprincipale_carnet.cpp) ----
+    // ---- Progress notebook (carnet.cpp) ----
     // The store the finished exercises go to; null (tests) or closed: nothing is kept.
     // It is opened when first needed (the reveal, the menu, a finished exercise), so
     // that the splash shows without the database loaded: carnet() opens it and
@@ -221,7 +212,7 @@ public:
     void badges(bool montrer);  // the stars beside the exercise captions
     // At the reveal and from the menu: the row of names, with two children or more.
     bool montrerQuiJoue();
-    void choisirEnfant(qint64 id);
+    QCoro::Task<> choisirEnfant(qint64 id);
     void retenirOptions();  // the child's script choice and click sounds
     void Carnetdeprogres1Click();
     void Quijoue1Click();
@@ -233,8 +224,6 @@ public:
 signals:
     // The main window was closed: the program ends.
     void fermee();
-    // The tenth item was answered: the exercise is over (the engine knows no store).
-    void exerciceFini(const ExerciceFini& e);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -243,19 +232,20 @@ protected:
 private:
     void construireFond();  // the window itself, its background and its timer
     void construire();      // the rest of the stored layout (disposition.cpp)
-    void relier();          // binds the handlers by name
-    void choisireleve(quint16 k);
-    void choisirexercice(quint16 n);
-    void cliquemot(quint16 k);
-    void jouer(const QByteArray& fichier);  // one recording, to its end
+    void relier();          // binds the handlers by name, each with its kind of input
+    QCoro::Task<> choisireleve(quint16 k);
+    QCoro::Task<> choisirexercice(quint16 n);
+    QCoro::Task<> cliquemot(quint16 k);
+    QCoro::Task<> jouer(QByteArray fichier);  // one recording, to its end
+    void signalerUneFois(const QByteArray& fichier, const QString& message);
+    void appliquerOptions(const Enfant& e);
 
     Lecteur& m_lecteur;
     Hasard& m_hasard;
-    QSet<QByteArray> m_sonsEnEchec;  // recordings already reported as failing
+    Exercice m_exercice;
+    Parole m_parole;
+    QSet<QByteArray> m_sonsEnEchec;  // recordings and pictures already reported as failing
     std::unique_ptr<CurseurAnime> m_curseur;
-    // The exercise under way, for the notebook.
-    QDateTime m_debutExercice;
-    QList<int> m_erreursItems;
     std::function<Carnet*()> m_ouvrirCarnet;  // until carnet() first runs
     Carnet* m_carnet = nullptr;
     qint64 m_enfant = 0;

@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QObject>
 #include <QTimer>
@@ -17,6 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -75,8 +75,8 @@ struct LecteurSdl::Etat
     // it from the very next sample.
     Trames suivant;
     size_t annonceSuivant = 0;
+    quint64 numeroSuivant = 0;
     bool suivantPret = false;
-    quint64 donnes = 0;    // recordings handed over so far
     quint64 courant = 0;   // the number of the one in `octets`
     quint64 annonces = 0;  // the last one told to the interface thread
     Uint8 silence = 0;
@@ -94,15 +94,34 @@ struct LecteurSdl::Etat
     QDeadlineTimer finFactice{0};  // end of the current play on the dummy driver
     double echelle = 1;            // see `lireEchelle`
     QFile journal;                 // see `noter`
-    QEventLoop* boucle = nullptr;
-    QObject reveil;  // lives in the interface thread; the callback posts to it
+    QObject reveil;                // lives in the interface thread; the callback posts to it
     QTimer repos;
+    // Recordings started while the next one is already handed over: each is
+    // handed over once the one before it has begun.
+    struct EnFile
+    {
+        Trames octets;
+        size_t annonce = 0;
+        quint64 numero = 0;
+    };
+    std::deque<EnFile> enFile;
+    // On the dummy driver: when each recording started is over, and the timer of the first.
+    std::deque<std::pair<QDeadlineTimer, quint64>> finsFactices;
+    QTimer fauxTemps;
+    std::function<void(quint64)> entendu;  // tells the player (interface thread)
+    std::function<void(quint64)> mesure;   // see surEntendu
 
     static void SDLCALL rappel(void* utilisateur, Uint8* flux, int longueur);
     void lireEchelle();
-    void noter(const QByteArray& programme, qint64 duree_ms, qint64 attente_ms);
+    void noter(const QByteArray& programme, qint64 debut_ms, qint64 duree_ms, qint64 attente_ms);
     void ouvrir();
     void fermer();
+    void donner(EnFile f);  // to the audio thread, whose next slot is free
+    void annoncer(quint64 numero);
+    void armerFauxTemps();
+    void reposSiFini();
+    quint64 dernier = 0;  // the last recording started
+    quint64 dernierEntendu = 0;
 };
 
 // Called by SDL's audio thread for every device buffer. A recording handed over
@@ -129,7 +148,7 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
                 e->suivantPret = false;
                 e->position = 0;
                 e->actif = true;
-                ++e->courant;
+                e->courant = e->numeroSuivant;
                 e->remise = {std::chrono::duration_cast<std::chrono::nanoseconds>(
                                  std::chrono::steady_clock::now().time_since_epoch())
                                  .count(),
@@ -155,11 +174,7 @@ void SDLCALL LecteurSdl::Etat::rappel(void* utilisateur, Uint8* flux, int longue
             if (e->annonces < e->courant && e->position >= e->annonce) {
                 e->annonces = e->courant;
                 QMetaObject::invokeMethod(
-                    &e->reveil,
-                    [e] {
-                        if (e->boucle) e->boucle->quit();
-                    },
-                    Qt::QueuedConnection);
+                    &e->reveil, [e, n = e->courant] { e->annoncer(n); }, Qt::QueuedConnection);
             }
             if (e->position < fin) break;
             e->actif = false;
@@ -261,12 +276,55 @@ void LecteurSdl::Etat::lireEchelle()
     }
 }
 
-void LecteurSdl::Etat::noter(const QByteArray& programme, qint64 duree_ms, qint64 attente_ms)
+void LecteurSdl::Etat::noter(const QByteArray& programme, qint64 debut_ms, qint64 duree_ms, qint64 attente_ms)
 {
     if (!journal.isOpen()) return;
-    const qint64 maintenant = QDateTime::currentMSecsSinceEpoch();
-    journal.write(QByteArray::number(maintenant) + ' ' + QByteArray::number(maintenant + attente_ms) + ' ' +
+    journal.write(QByteArray::number(debut_ms) + ' ' + QByteArray::number(debut_ms + attente_ms) + ' ' +
                   QByteArray::number(duree_ms) + ' ' + programme + '\n');
+}
+
+void LecteurSdl::Etat::donner(EnFile f)
+{
+    {
+        std::lock_guard<std::mutex> g(verrou);
+        suivant = std::move(f.octets);
+        annonceSuivant = f.annonce;
+        numeroSuivant = f.numero;
+        suivantPret = true;
+    }
+    arrivee.notify_one();
+    if (enPause) {
+        SDL_PauseAudioDevice(peripherique, 0);
+        enPause = false;
+    }
+}
+
+// Recording `numero` has been heard (what is left of it is its closing silence):
+// the next one waiting may take the free slot, and the player is told.
+void LecteurSdl::Etat::annoncer(quint64 numero)
+{
+    if (!enFile.empty()) {
+        EnFile f = std::move(enFile.front());
+        enFile.pop_front();
+        donner(std::move(f));
+    }
+    dernierEntendu = std::max(dernierEntendu, numero);
+    reposSiFini();
+    if (mesure) mesure(numero);
+    if (entendu) entendu(numero);
+}
+
+void LecteurSdl::Etat::armerFauxTemps()
+{
+    if (finsFactices.empty()) return;
+    fauxTemps.start(int(finsFactices.front().first.remainingTime()));
+}
+
+// Once the last recording started has been heard (what is left is at most its
+// closing silence), the device may rest.
+void LecteurSdl::Etat::reposSiFini()
+{
+    if (dernierEntendu >= dernier) repos.start();
 }
 
 LecteurSdl::LecteurSdl() : d(std::make_unique<Etat>())
@@ -288,6 +346,20 @@ LecteurSdl::LecteurSdl() : d(std::make_unique<Etat>())
             e->enPause = true;
         }
     });
+    d->fauxTemps.setSingleShot(true);
+    d->fauxTemps.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&d->fauxTemps, &QTimer::timeout, &d->reveil, [e = d.get()] {
+        while (!e->finsFactices.empty() && e->finsFactices.front().first.hasExpired()) {
+            const quint64 n = e->finsFactices.front().second;
+            e->finsFactices.pop_front();
+            e->annoncer(n);
+        }
+        e->armerFauxTemps();
+    });
+    d->entendu = [this](quint64 n) { entendu(n); };
+    d->mesure = [this](quint64 n) {
+        if (surEntendu) surEntendu(n, derniereRemise());
+    };
 }
 
 LecteurSdl::~LecteurSdl()
@@ -351,7 +423,7 @@ LecteurSdl::Remise LecteurSdl::derniereRemise() const
     return d->remise;
 }
 
-void LecteurSdl::jouer(const QByteArray& programme)
+void LecteurSdl::demarrer(const QByteArray& programme, quint64 numero)
 {
     // Decoding first: a missing or damaged file fails before the device is touched.
     Pcm pcm = decoderFichierMp3(programme);
@@ -365,76 +437,68 @@ void LecteurSdl::jouer(const QByteArray& programme)
                              : sizeof(int16_t) * size_t(octets.canaux);
     const size_t trames = octets.taille / trame;
     const qint64 duree_ms = qint64(trames) * 1000 / d->spec.freq;
-    if (trames == 0) return;
-
-    // A call made from inside a play (a timer tick handled while we wait) comes
-    // after the current recording: sounds never overlap.
-    QEventLoop boucle;
-    QEventLoop* const englobante = d->boucle;
-    d->boucle = &boucle;
     d->repos.stop();
+    d->dernier = numero;
+
     if (d->factice) {
         // The dummy driver sleeps whole milliseconds per buffer and oversleeps under
-        // load: nothing is heard anyway, so the recording's length is kept by timers,
-        // after the end of a play that this call interrupted. Nothing is handed
-        // over either: the recording need not be held meanwhile.
-        octets = {};
-        auto attendre = [&boucle](QDeadlineTimer fin) {
-            while (!fin.hasExpired()) {
-                QTimer::singleShot(fin.remainingTime(), Qt::PreciseTimer, &boucle, &QEventLoop::quit);
-                boucle.exec(QEventLoop::ExcludeUserInputEvents);
-            }
-        };
-        attendre(d->finFactice);
+        // load: nothing is heard anyway, so the recording's length is kept by a
+        // timer, after the end of those started before it. Nothing is handed over
+        // either: the recording need not be held meanwhile.
+        const qint64 maintenant = QDateTime::currentMSecsSinceEpoch();
+        const qint64 avant = d->finsFactices.empty() ? 0 : d->finsFactices.back().first.remainingTime();
         const qint64 attente_ms = qRound64(double(duree_ms) * d->echelle);
-        d->finFactice = QDeadlineTimer(attente_ms, Qt::PreciseTimer);
-        d->noter(programme, duree_ms, attente_ms);
-        attendre(d->finFactice);
-    } else {
-        // The caller is told the recording has been heard once what is left of it
-        // is its own closing silence, at most k_avance_ms: what the caller does
-        // next (the next item's pictures, its instruction) happens while that
-        // silence plays, and its next recording follows it without a gap. What the
-        // device is given is the whole recording all the same.
-        // Counted in whole frames: a frame is silent when all its samples are, and
-        // the device's further channels, if any, are silent.
-        size_t annonce = octets.taille;
-        if (d->spec.format == AUDIO_S16SYS) {
-            const size_t avance = size_t(d->spec.freq) * k_avance_ms / 1000;
-            const std::vector<int16_t>& v = octets.valeurs;
-            size_t queue = 0;
-            while (queue < avance * size_t(octets.canaux) && queue < v.size() &&
-                   std::abs(int(v[v.size() - 1 - queue])) <= k_seuil_silence)
-                ++queue;
-            queue -= queue % size_t(octets.canaux);
-            annonce -= queue * sizeof(int16_t);
-        }
-        auto suivantPret = [this] {
-            std::lock_guard<std::mutex> g(d->verrou);
-            return d->suivantPret;
-        };
-        while (suivantPret()) boucle.exec(QEventLoop::ExcludeUserInputEvents);
-        quint64 numero = 0;
-        {
-            std::lock_guard<std::mutex> g(d->verrou);
-            d->suivant = std::move(octets);
-            d->annonceSuivant = annonce;
-            d->suivantPret = true;
-            numero = ++d->donnes;
-        }
-        d->arrivee.notify_one();
-        if (d->enPause) {
-            SDL_PauseAudioDevice(d->peripherique, 0);
-            d->enPause = false;
-        }
-        auto annonce_faite = [this, numero] {
-            std::lock_guard<std::mutex> g(d->verrou);
-            return d->annonces >= numero;
-        };
-        while (!annonce_faite()) boucle.exec(QEventLoop::ExcludeUserInputEvents);
+        d->noter(programme, maintenant + avant, duree_ms, attente_ms);
+        d->finsFactices.emplace_back(QDeadlineTimer(avant + attente_ms, Qt::PreciseTimer), numero);
+        if (d->finsFactices.size() == 1) d->armerFauxTemps();
+        return;
     }
-    d->boucle = englobante;
-    // The interrupted play waits in its own loop, which our end did not wake.
-    if (englobante) englobante->quit();
+    if (trames == 0) {
+        // Nothing to hear: heard at once, after those before it.
+        QMetaObject::invokeMethod(
+            &d->reveil, [e = d.get(), numero] { e->annoncer(numero); }, Qt::QueuedConnection);
+        return;
+    }
+    // The caller is told the recording has been heard once what is left of it
+    // is its own closing silence, at most k_avance_ms: what the caller does
+    // next (the next item's pictures, its instruction) happens while that
+    // silence plays, and its next recording follows it without a gap. What the
+    // device is given is the whole recording all the same.
+    // Counted in whole frames: a frame is silent when all its samples are, and
+    // the device's further channels, if any, are silent.
+    size_t annonce = octets.taille;
+    if (d->spec.format == AUDIO_S16SYS) {
+        const size_t avance = size_t(d->spec.freq) * k_avance_ms / 1000;
+        const std::vector<int16_t>& v = octets.valeurs;
+        size_t queue = 0;
+        while (queue < avance * size_t(octets.canaux) && queue < v.size() &&
+               std::abs(int(v[v.size() - 1 - queue])) <= k_seuil_silence)
+            ++queue;
+        queue -= queue % size_t(octets.canaux);
+        annonce -= queue * sizeof(int16_t);
+    }
+    Etat::EnFile f{std::move(octets), annonce, numero};
+    bool libre = false;
+    {
+        std::lock_guard<std::mutex> g(d->verrou);
+        libre = !d->suivantPret && d->enFile.empty();
+    }
+    if (libre) d->donner(std::move(f));
+    else d->enFile.push_back(std::move(f));
+}
+
+void LecteurSdl::couper()
+{
+    {
+        std::lock_guard<std::mutex> g(d->verrou);
+        d->octets = {};
+        d->actif = false;
+        d->suivant = {};
+        d->suivantPret = false;
+    }
+    d->enFile.clear();
+    d->finsFactices.clear();
+    d->fauxTemps.stop();
+    d->dernierEntendu = d->dernier;
     d->repos.start();
 }

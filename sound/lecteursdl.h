@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class LecteurSdl final : public Lecteur
+class LecteurSdl : public Lecteur
 {
 public:
     // The device is asked for this format; SDL's disk driver gives it as is.
@@ -18,7 +18,7 @@ public:
     // Frames per device buffer: 4 ms, the time the audio thread may wait for the
     // next recording of a sequence without the device running dry.
     static constexpr int k_trames = 192;
-    // A play returns this long before the recording's end at most, when what is
+    // A recording is told heard this long before its end at most, when what is
     // left of it is its own closing silence (no sample louder than k_seuil_silence):
     // the caller's next steps take place during that silence, and the next
     // recording is queued to follow it sample-exactly.
@@ -29,7 +29,6 @@ public:
 
     LecteurSdl();
     ~LecteurSdl() override;
-    void jouer(const QByteArray& programme) override;
 
     // Called once, from the first play, when no sound output can be opened and
     // the program goes on in silence; given SDL's reason.
@@ -43,6 +42,13 @@ public:
         int trame = 0;
     };
     Remise derniereRemise() const;
+    // For measurements: called as each recording is heard, with when its first
+    // sample reached the device.
+    std::function<void(quint64 numero, Remise r)> surEntendu;
+
+protected:
+    void demarrer(const QByteArray& programme, quint64 numero) override;
+    void couper() override;
 
 private:
     struct Etat;

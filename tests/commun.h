@@ -6,7 +6,6 @@
 #include "engine/hasard.h"
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
-#include "plateforme/garde.h"
 #include "principa/legendes.h"
 #include "principa/tprincipale.h"
 #include "sound/lecteur.h"
@@ -19,19 +18,37 @@
 #include <QTest>
 #include <functional>
 
+// Records what it is asked to play. A recording ends at once, so that a handler
+// runs to its end inside the click; with `retenir` set, the recordings stay
+// playing until the test lets them go (liberer), so that input really comes
+// while the voice speaks.
 struct LecteurEnregistreur : Lecteur
 {
     QList<QByteArray> joues;
-    std::function<void(const QByteArray&)> pendant;  // runs while "playing"
-    void jouer(const QByteArray& programme) override
+    std::function<void(const QByteArray&)> pendant;  // runs as each recording starts
+    bool retenir = false;
+    quint64 enCours = 0;  // the last recording held
+
+    // Lets every held recording end; their handlers go on from there.
+    void liberer()
+    {
+        if (enCours) entendu(std::exchange(enCours, 0));
+    }
+    bool parle() const { return occupe(); }
+    QByteArray dernier() const { return joues.isEmpty() ? QByteArray() : joues.last(); }
+
+protected:
+    void demarrer(const QByteArray& programme, quint64 numero) override
     {
         joues << programme;
         if (pendant) pendant(programme);
         if (!QFile::exists(cheminHote(programme)))
             throw KimErreur(QStringLiteral("Impossible de lire l'enregistrement « %1 » : fichier introuvable.")
                                 .arg(cheminAffiche(programme)));
+        if (retenir) enCours = numero;
+        else entendu(numero);
     }
-    QByteArray dernier() const { return joues.isEmpty() ? QByteArray() : joues.last(); }
+    void couper() override { enCours = 0; }
 };
 
 // Draws from a script first, then from a fixed-seed generator.

@@ -102,7 +102,7 @@ private slots:
         m.cliquer(point);
         QVERIFY(m.banc.erreurs.isEmpty());
         if (categorie >= 0) {
-            QCOMPARE(int(w.typeexe), categorie);
+            QCOMPARE(int(w.exercice().typeexe()), categorie);
             QCOMPARE(m.banc.lecteur.dernier(), QByteArray("sons\\choiexe.mp3"));
         } else {
             QVERIFY(!w.eleves()[0]->isHidden());  // still the pupil screen
@@ -276,7 +276,7 @@ private slots:
         const QPoint p = cadre->echelle().versEcran(QPointF(453, 500)).toPoint();
         QTest::mouseClick(cadre->viewport(), Qt::LeftButton, {}, p);
         QVERIFY(b.erreurs.isEmpty());
-        QCOMPARE(int(w.typeexe), 3);
+        QCOMPARE(int(w.exercice().typeexe()), 3);
         QCOMPARE(b.lecteur.dernier(), QByteArray("sons\\choiexe.mp3"));
 
         w.PleinEcran1->trigger();

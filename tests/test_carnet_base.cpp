@@ -356,7 +356,7 @@ private slots:
         Tprincipale& w = b.eleves();
         w.brancherCarnet(&carnet);
         QList<ExerciceFini> recus;
-        connect(&w, &Tprincipale::exerciceFini, this, [&](const ExerciceFini& e) { recus << e; });
+        connect(&w.exercice(), &Exercice::exerciceFini, this, [&](const ExerciceFini& e) { recus << e; });
         Banc::cliquer(w.elev2);
         for (QLabel* l : w.findChildren<QLabel*>())
             if (l->pixmap().width() == 18) QVERIFY(l->isHidden());
@@ -364,8 +364,8 @@ private slots:
         const QList<int> fautes{0, 2, 0, 0, 1, 0, 0, 0, 0, 1};
         for (int item = 0; item < 10; ++item) {
             QCOMPARE(carnet.nombreExercices(), 0);  // nothing during the items
-            for (int k = 0; k < fautes[item]; ++k) Banc::cliquer(w.mots()[size_t((w.bonne + 1) % 3)]);
-            Banc::cliquer(w.mots()[w.bonne]);
+            for (int k = 0; k < fautes[item]; ++k) Banc::cliquer(w.mots()[size_t((w.exercice().bonne() + 1) % 3)]);
+            Banc::cliquer(w.mots()[w.exercice().bonne()]);
         }
         QCOMPARE(recus.size(), 1);
         QCOMPARE(recus[0].erreurs, fautes);

@@ -59,10 +59,10 @@ private slots:
         w.present = &present;
         w.show();
         QVERIFY(w.premier);
-        QVERIFY(w.Timer1->enabled());
+        QVERIFY(w.Timer1->isActive());
         QCOMPARE(w.Timer1->interval(), 6000);
-        QCOMPARE(w.ancien, quint16(100));
-        QCOMPARE(w.numexe, quint16(1));
+        QCOMPARE(w.exercice().ancien(), quint16(100));
+        QCOMPARE(w.exercice().numexe(), quint16(1));
         QVERIFY(!w.bruitage && !w.manuelle && w.dansantes);
         for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QCOMPARE(!c->isHidden(), c == w.imgfond);
@@ -84,7 +84,7 @@ private slots:
         QTRY_COMPARE(b.lecteur.joues.size(), 1);
 
         w.Timer1Timer();
-        QVERIFY(!w.Timer1->enabled());
+        QVERIFY(!w.Timer1->isActive());
         QVERIFY(w.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
         QVERIFY(w.isVisible());
         for (QWidget* c : std::initializer_list<QWidget*>{w.Label1, w.drap, w.perrot, w.imgbruit, w.imglet, w.elev0,
@@ -191,46 +191,6 @@ private slots:
         QCOMPARE(b.erreurs.size(), 1);
     }
 
-    // A tick that falls due while a handler (and its sound) runs waits for its end.
-    void tic_retenu_pendant_un_handler()
-    {
-        int tics = 0;
-        KimTimer t(nullptr, 20, [&] { ++tics; });
-        t.setEnabled(true);
-        garde([&] {
-            QTest::qWait(120);  // the loop turns, as during a sound
-            QCOMPARE(tics, 0);
-        });
-        QCOMPARE(tics, 0);
-        QTRY_VERIFY(tics >= 1);
-        t.setEnabled(false);
-        const int apres = tics;
-        QTest::qWait(60);
-        QCOMPARE(tics, apres);
-    }
-
-    // A modal window opened by a handler waits for a person, not for a sound:
-    // ticks run meanwhile, and are held again once it has closed.
-    void tic_pendant_une_fenetre_modale()
-    {
-        int tics = 0;
-        KimTimer t(nullptr, 20, [&] { ++tics; });
-        t.setEnabled(true);
-        garde([&] {
-            QTest::qWait(60);
-            QCOMPARE(tics, 0);
-            {
-                AttenteModale modale;
-                QTRY_VERIFY(tics >= 2);  // the held tick, then the following ones
-            }
-            const int avant = tics;
-            QTest::qWait(60);
-            QCOMPARE(tics, avant);
-        });
-        QTRY_VERIFY(tics > 0);
-        t.setEnabled(false);
-    }
-
     // "A propos..." opened during the splash: the splash closes at 5 s and the
     // pupils appear at 6 s behind the About window, which only OK or Enter closes.
     void apropos_pendant_le_demarrage()
@@ -267,7 +227,7 @@ private slots:
         QVERIFY(revele);
         QVERIFY(echapResiste);
         QCOMPARE(b.lecteur.joues, (QList<QByteArray>{"sons\\manege.mp3", "sons\\eleve.mp3"}));
-        QVERIFY(!w.Timer1->enabled());
+        QVERIFY(!w.Timer1->isActive());
         QVERIFY(b.erreurs.isEmpty());
     }
 
@@ -294,11 +254,11 @@ private slots:
         QSignalSpy fin(&present, &Tpresent::termine);
         present.Timer1Timer();
         QCOMPARE(fin.count(), 0);
-        QVERIFY(present.Timer1->enabled());
+        QVERIFY(present.Timer1->isActive());
         present.show();
         present.Timer1Timer();
         QVERIFY(!present.isVisible());
-        QVERIFY(!present.Timer1->enabled());
+        QVERIFY(!present.Timer1->isActive());
         QCOMPARE(fin.count(), 1);
     }
 
@@ -308,11 +268,11 @@ private slots:
         Tprincipale& w = b.creer();
         TApp app(&w);
         w.App = &app;
-        QTimer::singleShot(0, &app, [&] {
-            QVERIFY(app.isVisible());
-            QTest::keyClick(&app, Qt::Key_Return);
-        });
         w.Apropos1Click();
+        // Open, modal, and not waited for: the handler has returned.
+        QVERIFY(app.isVisible());
+        QVERIFY(app.isModal());
+        QTest::keyClick(&app, Qt::Key_Return);
         QVERIFY(!app.isVisible());
         QCOMPARE(app.Label1->text(), QStringLiteral("KIMBALO"));
         QVERIFY(app.BitBtn1->isDefault());

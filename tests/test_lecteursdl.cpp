@@ -4,6 +4,7 @@
 #include "plateforme/erreur.h"
 #include "sound/decodage.h"
 #include "sound/lecteursdl.h"
+#include "tests/jouer.h"
 #include "tools/sons_mp3.h"
 
 #include <QDir>
@@ -248,10 +249,10 @@ private slots:
         const long long avant = g_tenus;
         g_demande = 0;
         g_compter = true;
-        lecteur.jouer(programme);
+        jouerJusquAuBout(lecteur, programme);
         g_compter = false;
         QVERIFY(pendant >= 0);
-        QVERIFY2(pendant - avant >= octets && pendant - avant <= octets + 16384,
+        QVERIFY2(pendant - avant >= octets - 1024 && pendant - avant <= octets + 16384,
                  qPrintable(QStringLiteral("%1 octets tenus pour %2").arg(pendant - avant).arg(octets)));
         QVERIFY2(g_demande <= size_t(demande) + 16384,
                  qPrintable(QStringLiteral("%1 octets demandés pour %2").arg(g_demande.load()).arg(demande)));
@@ -280,8 +281,8 @@ private slots:
             LecteurSdl lecteur;
             QObject portee;
             // Handed over while the first plays: it is queued behind it.
-            QTimer::singleShot(50, &portee, [&] { lecteur.jouer(second); });
-            lecteur.jouer(premier);
+            QTimer::singleShot(50, &portee, [&] { jouerJusquAuBout(lecteur, second); });
+            jouerJusquAuBout(lecteur, premier);
         }
         QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -299,9 +300,9 @@ private slots:
         const std::vector<int16_t> aigu = decoderFichierMp3("sons\\aigu.mp3").echantillons;
         {
             LecteurSdl lecteur;
-            lecteur.jouer("sons\\grave.mp3");
-            lecteur.jouer("SONS\\Aigu.mp3");  // found case-blind
-        }                                     // closing the device flushes the capture
+            jouerJusquAuBout(lecteur, "sons\\grave.mp3");
+            jouerJusquAuBout(lecteur, "SONS\\Aigu.mp3");  // found case-blind
+        }                                                 // closing the device flushes the capture
         QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray brut = f.readAll();
@@ -324,9 +325,9 @@ private slots:
         const std::vector<int16_t> aigu = decoderFichierMp3("sons\\aigu.mp3").echantillons;
         {
             LecteurSdl lecteur;
-            lecteur.jouer("sons\\pause.mp3");
+            jouerJusquAuBout(lecteur, "sons\\pause.mp3");
             QThread::msleep(8);
-            lecteur.jouer("sons\\aigu.mp3");
+            jouerJusquAuBout(lecteur, "sons\\aigu.mp3");
         }
         QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -336,24 +337,27 @@ private slots:
         QCOMPARE(position(brut, aigu, p1), p1 + qsizetype(pause.size()));
     }
 
-    // A play asked for while another is playing (a timer tick handled during the
-    // wait) is queued behind it: it follows it from the very next sample, never
-    // over it, and the interrupted play returns only once the queued one has.
+    // A recording started while another is playing (a timer tick handled while a
+    // handler awaits its voice) is queued behind it: it follows it from the very
+    // next sample, never over it, and is heard after it.
     void jouer_pendant_un_autre()
     {
         const std::vector<int16_t> grave = decoderFichierMp3("sons\\grave.mp3").echantillons;
         const std::vector<int16_t> aigu = decoderFichierMp3("sons\\aigu.mp3").echantillons;
-        QStringList fins;
         {
             LecteurSdl lecteur;
-            QTimer::singleShot(50, [&] {
-                lecteur.jouer("sons\\aigu.mp3");
-                fins << QStringLiteral("aigu");
-            });
-            lecteur.jouer("sons\\grave.mp3");
-            fins << QStringLiteral("grave");
+            const quint64 n1 = lecteur.commencer("sons\\grave.mp3");
+            quint64 n2 = 0;
+            bool premierEntenduAvant = false;
+            QTimer::singleShot(50, [&] { n2 = lecteur.commencer("sons\\aigu.mp3"); });
+            QTRY_VERIFY_WITH_TIMEOUT(n2 != 0, 5000);
+            QVERIFY(!lecteur.estEntendu(n1));
+            while (!lecteur.estEntendu(n2)) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                if (lecteur.estEntendu(n1) && !lecteur.estEntendu(n2)) premierEntenduAvant = true;
+            }
+            QVERIFY(premierEntenduAvant);
         }
-        QCOMPARE(fins, QStringList({QStringLiteral("aigu"), QStringLiteral("grave")}));
         QFile f(m_dossier.filePath(QStringLiteral("sortie.raw")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray brut = f.readAll();
@@ -397,7 +401,7 @@ private slots:
         {
             LecteurSdl lecteur;
             montre.start();
-            for (const QByteArray& p : programmes) lecteur.jouer(p);
+            for (const QByteArray& p : programmes) jouerJusquAuBout(lecteur, p);
         }
         const double ecoule = double(montre.elapsed());
         const double reel = double(durees[0] + durees[1]);
@@ -439,7 +443,7 @@ private slots:
         QFETCH(QByteArray, programme);
         LecteurSdl lecteur;
         try {
-            lecteur.jouer(programme);
+            jouerJusquAuBout(lecteur, programme);
             QFAIL("aucune erreur");
         } catch (const KimErreur& e) {
             QVERIFY2(

@@ -93,8 +93,8 @@ private slots:
         };
         Banc::cliquer(w.exe3);
         QVERIFY(b.hasard.suite.isEmpty());
-        QCOMPARE(w.tirage, quint16(4));
-        QCOMPARE(w.bonne, quint16(1));
+        QCOMPARE(w.exercice().tirage(), quint16(4));
+        QCOMPARE(w.exercice().bonne(), quint16(1));
         QCOMPARE(w.mo2->source(), QStringLiteral("images\\anglaise\\c2r24.bmp"));
         QCOMPARE(w.mo3->source(), QStringLiteral("images\\anglaise\\c2r27.bmp"));
         QCOMPARE(w.mo1->source(), QStringLiteral("images\\anglaise\\c2r27.bmp"));
@@ -113,15 +113,15 @@ private slots:
         Banc::cliquer(w.elev1);
         b.hasard.suite = {6};
         Banc::cliquer(w.exe3);
-        QCOMPARE(w.ancien, quint16(6));
+        QCOMPARE(w.exercice().ancien(), quint16(6));
         Banc::cliquer(w.drap);
         Banc::cliquer(w.livre);
         Banc::cliquer(w.fleche);
         Banc::cliquer(w.elev4);
         b.hasard.suite = {6, 6, 2};
         Banc::cliquer(w.exe1);
-        QCOMPARE(w.tirage, quint16(2));
-        QCOMPARE(w.numenreg, quint16(2));
+        QCOMPARE(w.exercice().tirage(), quint16(2));
+        QCOMPARE(w.exercice().numenreg(), quint16(2));
     }
 
     void exercice_complet_data()
@@ -144,9 +144,9 @@ private slots:
         Banc::cliquer(w.exe4);
         QVERIFY(w.Label1->isHidden());
         for (int item = 0; item < 10; ++item) {
-            QCOMPARE(w.numitem, quint16(item + 1));
+            QCOMPARE(w.exercice().numitem(), quint16(item + 1));
             for (int f = 0; f < fautesParItem[item]; ++f) {
-                const int faux = (w.bonne + 1 + f % 2) % 3;
+                const int faux = (w.exercice().bonne() + 1 + f % 2) % 3;
                 b.lecteur.joues.clear();
                 Banc::cliquer(w.mots()[size_t(faux)]);
                 QCOMPARE(b.lecteur.joues.size(), 1);
@@ -162,7 +162,7 @@ private slots:
                         item >= 9 || (w.notes()[size_t(item)]->isHidden() && w.mo1->isVisible());
             };
             b.lecteur.joues.clear();
-            Banc::cliquer(w.mots()[w.bonne]);
+            Banc::cliquer(w.mots()[w.exercice().bonne()]);
             b.lecteur.pendant = nullptr;
             QVERIFY(marqueCacheePendantLeloge);
             if (item < 9) {
@@ -177,7 +177,7 @@ private slots:
         // The closing words, the graded remark, then the pupils.
         QCOMPARE(b.lecteur.joues.mid(1),
                  (QList<QByteArray>{"sons\\finexe.mp3", "sons\\" + remarque + ".mp3", "sons\\eleve.mp3"}));
-        QCOMPARE(w.numitem, quint16(11));
+        QCOMPARE(w.exercice().numitem(), quint16(11));
         QVERIFY(w.n10->isHidden());
         for (KimImage* n : w.notes()) QVERIFY(n->isHidden());
         for (KimImage* e : w.eleves()) QVERIFY(e->isVisible());
@@ -194,17 +194,17 @@ private slots:
         Tprincipale& w = b.eleves();
         Banc::cliquer(w.elev2);
         Banc::cliquer(w.exe1);
-        Banc::cliquer(w.mots()[(w.bonne + 1) % 3]);
-        Banc::cliquer(w.mots()[w.bonne]);
+        Banc::cliquer(w.mots()[(w.exercice().bonne() + 1) % 3]);
+        Banc::cliquer(w.mots()[w.exercice().bonne()]);
         QVERIFY(w.n1->isVisible());
-        QCOMPARE(w.fautes, quint16(1));
+        QCOMPARE(w.exercice().fautes(), quint16(1));
         Banc::cliquer(w.drap);
         Banc::cliquer(w.livre);
         Banc::cliquer(w.exe2);
         QVERIFY(w.n1->isHidden());
-        QCOMPARE(w.numitem, quint16(1));
-        QCOMPARE(w.erreurs, quint16(0));
-        QCOMPARE(w.fautes, quint16(0));
+        QCOMPARE(w.exercice().numitem(), quint16(1));
+        QCOMPARE(w.exercice().erreurs(), quint16(0));
+        QCOMPARE(w.exercice().fautes(), quint16(0));
     }
 
     // Category 5: each item shows its sentence centred; numson follows the draw.
@@ -219,7 +219,7 @@ private slots:
         Banc::cliquer(w.elev5);
         b.hasard.suite = {8, 0, 0, 0, 1, 2, 0};
         Banc::cliquer(w.exe2);
-        QCOMPARE(w.numson, quint16(16));
+        QCOMPARE(w.exercice().numson(), quint16(16));
         QCOMPARE(w.Label2->caption(), QStringLiteral("Le chat 90 dort _____ le lité."));
         QVERIFY(w.Label2->isVisible());
         QCOMPARE(w.Label2->x(), (792 - w.Label2->width()) / 2);

@@ -79,7 +79,7 @@ private slots:
         for (const QString& s : avant) QVERIFY(s.startsWith(QStringLiteral("images\\anglaise\\")));
         Banc::cliquer(w.imglet);
         QCOMPARE((QStringList{w.mo1->source(), w.mo2->source(), w.mo3->source()}), avant);
-        Banc::cliquer(w.mots()[w.bonne]);
+        Banc::cliquer(w.mots()[w.exercice().bonne()]);
         for (KimImage* m : w.mots()) QVERIFY(m->source().startsWith(QStringLiteral("images\\manuelle\\")));
     }
 

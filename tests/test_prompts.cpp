@@ -3,6 +3,8 @@
 // letter that goes with a prompt, and a recording that fails.
 #include "commun.h"
 
+#include "engine/noms.h"
+
 class TestPrompts : public QObject
 {
     Q_OBJECT
@@ -16,7 +18,7 @@ private slots:
         QTest::newRow("élèves") << 0 << 1 << QList<QByteArray>{"sons\\eleve.mp3"};
         QTest::newRow("lettre") << 0 << 0 << QList<QByteArray>{"sons\\clique.mp3", "sons\\a.mp3"};
         QTest::newRow("capitale") << 1 << 0 << QList<QByteArray>{"sons\\clique.mp3", "sons\\A.mp3"};
-        QTest::newRow("phrase 7") << 5 << 0 << QList<QByteArray>{"sons\\choisim.mp3", "sons\\p007.mp3"};
+        QTest::newRow("phrase") << 5 << 0 << QList<QByteArray>{"sons\\choisim.mp3", "phrase"};
         QTest::newRow("autre genre") << 0 << 3 << QList<QByteArray>{};
         QTest::newRow("genre négatif") << 0 << -1 << QList<QByteArray>{};
     }
@@ -30,13 +32,21 @@ private slots:
         recs[3] = categorie == 1 ? "majuA" : "minua";
         b.contenu.lecon(0, recs);
         Tprincipale& w = b.creer();
-        w.typeexe = quint16(categorie == 5 ? 5 : 0);
-        w.numson = 7;
-        w.tirage = 3;
-        w.mot = "minub";  // a distractor was read last
+        // Item 3 asked, a distractor read last.
+        Exercice& m = w.exercice();
+        m.choisireleve(quint16(categorie == 5 ? 5 : 0));
+        m.comexe(1);
+        b.hasard.suite = {3, 0, 0, 1, 5, 2, 6};
+        if (categorie != 5) b.hasard.suite.removeAt(1);  // no sentence drawn
+        m.attriblabel();
+        m.attribmot();
+        QVERIFY(b.hasard.suite.isEmpty());
+        QCOMPARE(m.mot(), QByteArray(categorie == 5 ? "c5r6" : "minub"));
+        b.lecteur.joues.clear();
         w.attribson(qint16(genre));
+        if (sons.value(1) == "phrase") sons[1] = fichierSonEntier(nomSonPhrase(m.numson()));
         QCOMPARE(b.lecteur.joues, sons);
-        if (genre == 0 && categorie < 5) QCOMPARE(w.mot, recs[3]);  // the caller's text stays whole
+        if (genre == 0 && categorie < 5) QCOMPARE(m.mot(), recs[3]);  // the caller's text stays whole
     }
 
     void lisonwait_garde_le_nom()

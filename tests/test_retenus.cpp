@@ -1,27 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Clicks made while a sound plays wait for the handler's end. On the answer
-// pictures and the parrot such a click answers a screen the child had not seen
-// or heard yet: it is dropped. The flag keeps its queued click.
+// Input that comes while the voice speaks, on the real window with a player the
+// test lets go by hand: clicks, double-clicks and ticks really arrive during a
+// handler's sequence. On the answer pictures and the parrot such a click answers
+// a screen the child had not seen or heard yet: it is dropped. Every other
+// control and the ticks wait and act after, if their control is still shown.
 #include "commun.h"
 
-#include <QMouseEvent>
-
 namespace {
-// A click as the system queues it while a sound plays: delivered once the
-// handler has returned. `relacher` false: the button is still down.
-void posterClic(QWidget* w, bool double_ = true, bool relacher = true)
-{
-    const QPointF p(2, 2), g = w->mapToGlobal(QPointF(2, 2));
-    auto evenement = [&](QEvent::Type t, Qt::MouseButtons boutons) {
-        QCoreApplication::postEvent(w, new QMouseEvent(t, p, g, Qt::LeftButton, boutons, Qt::NoModifier));
-    };
-    evenement(QEvent::MouseButtonPress, Qt::LeftButton);
-    if (double_) evenement(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    if (relacher) evenement(QEvent::MouseButtonRelease, Qt::NoButton);
-}
-
 const QList<QByteArray> k_eloges = {"sons\\ocbien.mp3", "sons\\super.mp3", "sons\\genial.mp3", "sons\\cjuste.mp3"};
 const QList<QByteArray> k_corrections = {"sons\\faux.mp3", "sons\\trompe.mp3", "sons\\passa.mp3", "sons\\recomm.mp3"};
+
+// As the system sends a double-click: press, release, double-click, release.
+void doubleClic(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+// Lets the voice go until it is silent: every handler reaches its end.
+void toutLiberer(LecteurEnregistreur& l)
+{
+    for (int k = 0; k < 100 && l.parle(); ++k) l.liberer();
+    QVERIFY(!l.parle());
+}
 
 // Category 2, exercise 3, first item: record 0 in mo1, mo2 and mo3 the distractors.
 Tprincipale& exercice(Banc& b)
@@ -32,6 +34,7 @@ Tprincipale& exercice(Banc& b)
     b.hasard.suite = {0, 0, 1, 1, 2, 2};
     Banc::cliquer(w.exe3);
     b.lecteur.joues.clear();
+    b.lecteur.retenir = true;
     return w;
 }
 }  // namespace
@@ -40,8 +43,9 @@ class TestRetenus : public QObject
 {
     Q_OBJECT
 private slots:
-    // The second click of a double-click on the right picture lands on the next
-    // item, whatever that item's picture under the pointer is.
+    // The second click of a double-click on the right picture comes during the
+    // praise: it answers neither this item again nor the next one, whatever
+    // that item's picture under the pointer is.
     void double_clic_juste_data()
     {
         QTest::addColumn<unsigned>("bonneSuivante");
@@ -55,24 +59,21 @@ private slots:
         Tprincipale& w = exercice(b);
         // Praise; item 3 with its right picture in slot bonneSuivante.
         b.hasard.suite = {0, 3, bonneSuivante, bonneSuivante == 0 ? 1u : 0u, 1, 2, 2};
-        bool poste = false;
-        b.lecteur.pendant = [&](const QByteArray& s) {
-            if (k_eloges.contains(s) && !std::exchange(poste, true)) posterClic(w.mo1);
-        };
-        Banc::cliquer(w.mo1);
-        b.lecteur.pendant = nullptr;
-        QVERIFY(poste);
-        QTest::qWait(20);  // nothing left to come
-        QCOMPARE(w.numitem, quint16(2));
-        QCOMPARE(w.tirage, quint16(3));
-        QCOMPARE(w.erreurs, quint16(0));
-        QCOMPARE(w.fautes, quint16(0));
+        doubleClic(w.mo1);
+        QVERIFY(b.lecteur.parle());
+        QVERIFY(k_eloges.contains(b.lecteur.dernier()));
+        toutLiberer(b.lecteur);
+        QCOMPARE(w.exercice().numitem(), quint16(2));
+        QCOMPARE(w.exercice().tirage(), quint16(3));
+        QCOMPARE(w.exercice().erreurs(), quint16(0));
+        QCOMPARE(w.exercice().fautes(), quint16(0));
         QCOMPARE(b.lecteur.joues.size(), 3);  // praise, "clique", the word: once
         QVERIFY(w.n1->isVisible() && w.n2->isHidden());
 
         // A click made after the prompt is judged.
-        Banc::cliquer(w.mots()[w.bonne]);
-        QCOMPARE(w.numitem, quint16(3));
+        b.lecteur.retenir = false;
+        Banc::cliquer(w.mots()[w.exercice().bonne()]);
+        QCOMPARE(w.exercice().numitem(), quint16(3));
         QVERIFY(w.n2->isVisible());
         QVERIFY(b.erreurs.isEmpty());
     }
@@ -90,33 +91,42 @@ private slots:
         QFETCH(bool, relacheAvant);
         Banc b;
         Tprincipale& w = exercice(b);
-        b.lecteur.pendant = [&](const QByteArray& s) {
-            if (k_corrections.contains(s)) posterClic(w.mo2, relacheAvant, relacheAvant);
-        };
-        Banc::cliquer(w.mo2);
-        b.lecteur.pendant = nullptr;
-        if (!relacheAvant) QTest::mouseRelease(w.mo2, Qt::LeftButton, {}, QPoint(2, 2));
-        QTest::qWait(20);
-        QCOMPARE(w.erreurs, quint16(1));
-        QCOMPARE(w.fautes, quint16(1));
+        QTest::mouseClick(w.mo2, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(k_corrections.contains(b.lecteur.dernier()));
+        if (relacheAvant) {
+            QTest::mouseDClick(w.mo2, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseRelease(w.mo2, Qt::LeftButton, {}, QPoint(2, 2));
+            toutLiberer(b.lecteur);
+        } else {
+            QTest::mousePress(w.mo2, Qt::LeftButton, {}, QPoint(2, 2));
+            toutLiberer(b.lecteur);
+            QTest::mouseRelease(w.mo2, Qt::LeftButton, {}, QPoint(2, 2));
+        }
+        QCOMPARE(w.exercice().erreurs(), quint16(1));
+        QCOMPARE(w.exercice().fautes(), quint16(1));
         QCOMPARE(b.lecteur.joues.size(), 1);
         // The next click counts.
+        b.lecteur.retenir = false;
         Banc::cliquer(w.mo3);
-        QCOMPARE(w.erreurs, quint16(2));
+        QCOMPARE(w.exercice().erreurs(), quint16(2));
     }
 
-    // The flag acts on the screen it was clicked on: its queued click still pauses.
+    // The flag clicked during the parrot's prompt pauses once the prompt is over.
     void drapeau_attend_son_tour()
     {
         Banc b;
         Tprincipale& w = exercice(b);
-        b.lecteur.pendant = [&](const QByteArray& s) {
-            if (s == "sons\\clique.mp3") posterClic(w.drap, false);
-        };
         Banc::cliquer(w.perrot);
-        b.lecteur.pendant = nullptr;
-        QTRY_VERIFY(w.livre->isVisible());
+        QCOMPARE(b.lecteur.dernier(), QByteArray("sons\\clique.mp3"));
+        Banc::cliquer(w.drap);
+        QVERIFY(w.livre->isHidden());  // not between the instruction and the word
+        b.lecteur.liberer();
+        QVERIFY(b.lecteur.dernier() != "sons\\fin.mp3");
+        QVERIFY(w.livre->isHidden());
+        toutLiberer(b.lecteur);
+        QVERIFY(w.livre->isVisible());
         QVERIFY(w.mo1->isHidden());
+        QCOMPARE(b.lecteur.dernier(), QByteArray("sons\\fin.mp3"));
     }
 
     // A child waiting for help clicks the parrot ten times: the clicks made while
@@ -124,24 +134,63 @@ private slots:
     void perroquet_dix_fois()
     {
         Banc b;
-        Tprincipale& w = b.eleves();
-        w.dansantes = false;
-        Banc::cliquer(w.elev2);
-        b.lecteur.joues.clear();
-        auto dixClics = [&](const QByteArray& s) {
-            if (s == "sons\\clique.mp3")
-                for (int k = 0; k < 10; ++k) posterClic(w.perrot, k % 2 == 0);
-        };
-        b.lecteur.pendant = dixClics;
-        Banc::cliquer(w.exe3);  // the item's prompt
-        QTest::qWait(20);
-        QCOMPARE(b.lecteur.joues.count("sons\\clique.mp3"), 1);
-        Banc::cliquer(w.perrot);  // the parrot's own prompt, clicked at again meanwhile
-        QTest::qWait(20);
-        QCOMPARE(b.lecteur.joues.count("sons\\clique.mp3"), 2);
-        b.lecteur.pendant = nullptr;
+        Tprincipale& w = exercice(b);
         Banc::cliquer(w.perrot);
-        QCOMPARE(b.lecteur.joues.count("sons\\clique.mp3"), 3);
+        for (int k = 0; k < 10; ++k) Banc::cliquer(w.perrot);
+        toutLiberer(b.lecteur);
+        QCOMPARE(b.lecteur.joues.count("sons\\clique.mp3"), 1);
+        Banc::cliquer(w.perrot);
+        QCOMPARE(b.lecteur.joues.count("sons\\clique.mp3"), 2);
+        toutLiberer(b.lecteur);
+    }
+
+    // Two pupils clicked in a row: the second click waits for the first one's
+    // prompt, and then does nothing, its pupil being hidden by then.
+    void eleve_cache_entre_temps()
+    {
+        Banc b;
+        Tprincipale& w = b.eleves();
+        b.lecteur.retenir = true;
+        Banc::cliquer(w.elev1);
+        Banc::cliquer(w.elev3);
+        Banc::cliquer(w.fleche);  // shown by the first handler: it waits and acts
+        toutLiberer(b.lecteur);
+        QCOMPARE(w.exercice().typeexe(), quint16(1));
+        QCOMPARE(b.lecteur.joues, (QList<QByteArray>{"sons\\choiexe.mp3", "sons\\eleve.mp3"}));
+        QVERIFY(w.elev3->isVisible());
+    }
+
+    // The reveal's tick that falls due during the welcome sound acts after it.
+    void tic_pendant_l_accueil()
+    {
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.show();
+        b.lecteur.retenir = true;
+        w.parole().demander(Entree::tic, [&w] { return w.appidle(); });
+        QCOMPARE(b.lecteur.dernier(), QByteArray("sons\\manege.mp3"));
+        w.Timer1->start(0);
+        QTRY_VERIFY(!w.Timer1->isActive());
+        QTest::qWait(20);
+        QVERIFY(w.elev0->isHidden());
+        toutLiberer(b.lecteur);
+        QVERIFY(w.elev0->isVisible());
+        QCOMPARE(b.lecteur.joues, (QList<QByteArray>{"sons\\manege.mp3", "sons\\eleve.mp3"}));
+        QVERIFY(!w.premier);
+    }
+
+    // The window closes while a prompt plays: the voice stops, the handler's
+    // later steps and what waited are dropped.
+    void fermeture_pendant_la_voix()
+    {
+        Banc b;
+        Tprincipale& w = exercice(b);
+        Banc::cliquer(w.perrot);
+        Banc::cliquer(w.drap);
+        w.close();
+        QVERIFY(!b.lecteur.parle());
+        QCOMPARE(b.lecteur.joues, QList<QByteArray>{"sons\\clique.mp3"});
+        QVERIFY(w.livre->isHidden());
     }
 };
 

@@ -7,7 +7,7 @@
 #include "options/curseuranime.h"
 #include "plateforme/cadre.h"
 #include "plateforme/chemin.h"
-#include "plateforme/garde.h"
+#include "plateforme/erreur.h"
 #include "plateforme/echelle.h"
 #include "plateforme/plateforme.h"
 #include "plateforme/reglages.h"
@@ -64,13 +64,9 @@ void Tprincipale::attriblettre()
         Lettre->charger(fichier);
         Lettre->show();
     } catch (const KimErreur& e) {
-        // A decoration: told once per file (in the set of failed files the
-        // recordings use), and the prompt goes on without it.
+        // A decoration: told once per file, and the prompt goes on without it.
         Lettre->hide();
-        if (!m_sonsEnEchec.contains(fichier.toLower())) {
-            m_sonsEnEchec.insert(fichier.toLower());
-            rapporter(e.message());
-        }
+        signalerUneFois(fichier, e.message());
     }
     lettrehorsphrase();
     Update(this);

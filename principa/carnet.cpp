@@ -5,8 +5,9 @@
 #include "carnet/carnet.h"
 #include "carnet/etoile.h"
 #include "carnet/fenetrecarnet.h"
-#include "plateforme/garde.h"
+#include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
+#include "principa/legendes.h"
 #include "principa/tprincipale.h"
 
 #include <QGridLayout>
@@ -36,11 +37,14 @@ void Tprincipale::brancherCarnet(std::function<Carnet*()> ouvrir)
     Quijoue1 = new QAction(QStringLiteral("&Qui joue ?"), this);
     PopupMenu1->insertAction(N11, Carnetdeprogres1);
     PopupMenu1->insertAction(N11, Quijoue1);
-    connect(Carnetdeprogres1, &QAction::triggered, this, [this] { garde([this] { Carnetdeprogres1Click(); }); });
-    connect(Quijoue1, &QAction::triggered, this, [this] { garde([this] { Quijoue1Click(); }); });
+    connect(Carnetdeprogres1, &QAction::triggered, this, [this] {
+        m_parole.demander(Entree::menu, [this] { return sansAttente([this] { Carnetdeprogres1Click(); }); });
+    });
+    connect(Quijoue1, &QAction::triggered, this,
+            [this] { m_parole.demander(Entree::menu, [this] { return sansAttente([this] { Quijoue1Click(); }); }); });
     // The menu tells whether the notebook can be read and who can be chosen.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { carnet(); });
-    connect(this, &Tprincipale::exerciceFini, this, [this](const ExerciceFini& e) {
+    connect(&m_exercice, &Exercice::exerciceFini, this, [this](const ExerciceFini& e) {
         if (!carnet() || !m_carnet->ouvert() || m_carnet->enregistrer(m_enfant, e) || m_carnetEnPanne) return;
         m_carnetEnPanne = true;
         rapporter(QStringLiteral("Le carnet de progrès « %1 » n'a pas pu être écrit : cet exercice n'y est pas gardé.")
@@ -57,7 +61,7 @@ Carnet* Tprincipale::carnet()
     const QList<Enfant> enfants = m_carnet->enfants();
     Quijoue1->setEnabled(enfants.size() >= 2);
     // One child: it plays, with the options it had last time.
-    if (!enfants.isEmpty()) choisirEnfant(enfants.first().id);
+    if (!enfants.isEmpty()) appliquerOptions(enfants.first());
     return m_carnet;
 }
 
@@ -68,7 +72,7 @@ void Tprincipale::badges(bool montrer)
     if (!montrer) return;
     const auto exe = exercices();
     for (const CaseCarnet& c : m_carnet->grille(m_enfant)) {
-        if (c.categorie != typeexe || c.exercice < 1 || c.exercice > 10) continue;
+        if (c.categorie != m_exercice.typeexe() || c.exercice < 1 || c.exercice > 10) continue;
         KimLabel* l = exe[size_t(c.exercice - 1)];
         if (l->isHidden()) continue;
         QLabel* e = m_etoiles[size_t(c.exercice - 1)];
@@ -92,7 +96,7 @@ bool Tprincipale::montrerQuiJoue()
         if (m_carnet->ouvert() && !m_carnet->cheminAbime().isEmpty()) {
             // A fresh notebook: its only child plays.
             m_enfant = 0;
-            if (const QList<Enfant> e = m_carnet->enfants(); !e.isEmpty()) choisirEnfant(e.first().id);
+            if (const QList<Enfant> e = m_carnet->enfants(); !e.isEmpty()) appliquerOptions(e.first());
         }
     }
     const QList<Enfant> enfants = m_carnet->enfants();
@@ -121,7 +125,10 @@ bool Tprincipale::montrerQuiJoue()
         b->setStyleSheet(QStringLiteral("QPushButton { color: #000080; background: white; border: 3px solid #000080;"
                                         " border-radius: 12px; padding: 6px 14px; }"));
         const qint64 id = e.id;
-        connect(b, &QPushButton::clicked, this, [this, id] { garde([this, id] { choisirEnfant(id); }); });
+        connect(b, &QPushButton::clicked, this, [this, b, id] {
+            m_parole.demander(
+                Entree::controle, [this, id] { return choisirEnfant(id); }, [b] { return b->isVisible(); });
+        });
         g->addWidget(b, n / k_nomsParRangee, n % k_nomsParRangee);
         ++n;
     }
@@ -133,37 +140,42 @@ bool Tprincipale::montrerQuiJoue()
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label1), static_cast<QWidget*>(livre),
                        static_cast<QWidget*>(stop), static_cast<QWidget*>(drap), static_cast<QWidget*>(perrot)})
         w->hide();
-    // The flag and the parrot come back with the pupils: they read the screen from Label1.
+    // The flag and the parrot come back with the pupils.
     imgbruit->show();
     imglet->show();
     quijoue->show();
+    m_exercice.montrerQuiJoue();
     Update(this);
     return true;
 }
 
-void Tprincipale::choisirEnfant(qint64 id)
+void Tprincipale::appliquerOptions(const Enfant& e)
 {
-    if (!carnet()) return;
-    for (const Enfant& e : m_carnet->enfants()) {
-        if (e.id != id) continue;
-        m_enfant = id;
-        // Nothing saved: the start values (both off).
-        if ((e.manuelle > 0) != manuelle) comlettre();
-        if ((e.bruitage > 0) != bruitage) combruitage();
-    }
-    if (!quijoue || quijoue->isHidden()) return;
+    m_enfant = e.id;
+    // Nothing saved: the start values (both off).
+    if ((e.manuelle > 0) != manuelle) comlettre();
+    if ((e.bruitage > 0) != bruitage) combruitage();
+}
+
+QCoro::Task<> Tprincipale::choisirEnfant(qint64 id)
+{
+    if (!carnet()) co_return;
+    for (const Enfant& e : m_carnet->enfants())
+        if (e.id == id) appliquerOptions(e);
+    if (!quijoue || quijoue->isHidden()) co_return;
     quijoue->hide();
     quijoue->deleteLater();
     quijoue = nullptr;
-    sonclick();
+    co_await sonclick();
     drap->show();
     perrot->show();
     voireleve(true);
-    Label1->setCaption(QStringLiteral("Clique sur une élève"));
+    Label1->setCaption(k_legendeEleves);
     centrer(Label1);
     Label1->show();
+    m_exercice.retourEleves();
     Update(this);
-    lison("eleve", true);
+    co_await lison("eleve", true);
 }
 
 // Not opened for this: the menu opens the notebook before an option can change.
@@ -177,13 +189,18 @@ void Tprincipale::Quijoue1Click() { montrerQuiJoue(); }
 void Tprincipale::Carnetdeprogres1Click()
 {
     if (!carnet() || !m_carnet->ouvert()) return;
-    FenetreCarnet f(*m_carnet, m_enfant, this);
-    f.exec();
-    // Children may have been added, renamed or removed.
-    const QList<Enfant> enfants = m_carnet->enfants();
-    Quijoue1->setEnabled(enfants.size() >= 2);
-    bool present = false;
-    for (const Enfant& e : enfants) present = present || e.id == m_enfant;
-    if (!present && !enfants.isEmpty()) m_enfant = enfants.first().id;
-    if (!choix->isHidden()) badges(true);
+    // Modal for the board, but not waited for here: what it changes is taken
+    // into account when it closes.
+    auto* f = new FenetreCarnet(*m_carnet, m_enfant, this);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    connect(f, &QDialog::finished, this, [this] {
+        // Children may have been added, renamed or removed.
+        const QList<Enfant> enfants = m_carnet->enfants();
+        Quijoue1->setEnabled(enfants.size() >= 2);
+        bool present = false;
+        for (const Enfant& e : enfants) present = present || e.id == m_enfant;
+        if (!present && !enfants.isEmpty()) m_enfant = enfants.first().id;
+        if (!choix->isHidden()) badges(true);
+    });
+    f->open();
 }
