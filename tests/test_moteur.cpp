@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The exercise engine: distractor rules, the drawing of items and answer
-// pictures, a whole exercise with its marks and closing remark.
+// The exercise on the board: the distractor rules, the pictures of a drawn item
+// in their slots, a whole exercise with its marks shown and its closing remark
+// said (the model's own rules: test_exercice.cpp).
 #include "commun.h"
 
 #include "engine/intrus.h"
@@ -101,27 +102,6 @@ private slots:
         // The word is read again before it is said, though a distractor was read last.
         QCOMPARE(b.lecteur.joues.mid(b.lecteur.joues.size() - 2),
                  (QList<QByteArray>{"sons\\clique.mp3", "sons\\c2r24.mp3"}));
-    }
-
-    // `ancien` is never reset: the next exercise, in any category, cannot start
-    // with the index drawn last.
-    void ancien_traverse_les_exercices()
-    {
-        Banc b;
-        Tprincipale& w = b.eleves();
-        w.dansantes = false;
-        Banc::cliquer(w.elev1);
-        b.hasard.suite = {6};
-        Banc::cliquer(w.exe3);
-        QCOMPARE(w.exercice().ancien(), quint16(6));
-        Banc::cliquer(w.drap);
-        Banc::cliquer(w.livre);
-        Banc::cliquer(w.fleche);
-        Banc::cliquer(w.elev4);
-        b.hasard.suite = {6, 6, 2};
-        Banc::cliquer(w.exe1);
-        QCOMPARE(w.exercice().tirage(), quint16(2));
-        QCOMPARE(w.exercice().numenreg(), quint16(2));
     }
 
     void exercice_complet_data()
