@@ -37,8 +37,7 @@ FichierImage examiner(const QString& chemin)
 // The frames of a picture file drawn at `resolution` times its size, made for
 // `echelle`: kept while a control shows them, so that a dancing letter reloaded
 // before each prompt, or a picture shown by several controls, is decoded once.
-std::shared_ptr<const KimImage::Trames> preparer(const QString& chemin, int resolution, double echelle,
-                                                 QString& erreur)
+std::shared_ptr<const KimImage::Trames> preparer(const QString& chemin, int resolution, double echelle, QString& erreur)
 {
     using Trames = KimImage::Trames;
     using Gardees = QHash<QString, std::weak_ptr<const Trames>>;
@@ -144,7 +143,7 @@ void KimImage::montrer(std::shared_ptr<const Trames> trames)
 
 QImage KimImage::image() const { return m_trames ? m_trames->images[size_t(m_trame)] : QImage(); }
 
-void KimImage::paintEvent(QPaintEvent*)
+void KimImage::paintEvent(QPaintEvent* e)
 {
     if (!m_trames) return;
     QPainter p(this);
@@ -160,10 +159,16 @@ void KimImage::paintEvent(QPaintEvent*)
     const QRectF ici = t.mapRect(QRectF(QPointF(0, 0), QSizeF(m_trames->taille)));
     if (t.type() <= QTransform::TxScale && std::abs(ici.width() - image.width()) < 1 &&
         std::abs(ici.height() - image.height()) < 1) {
-        // Copied as it is, on whole device pixels.
-        p.setWorldTransform(QTransform::fromTranslate(qRound(ici.left()), qRound(ici.top())) * t.inverted() *
-                            p.worldTransform());
-        p.drawImage(QRectF(image.rect()), image, QRectF(image.rect()));
+        // Copied as it is, on whole device pixels, where the paint asks. In bands:
+        // from 96 lines up the toolkit spreads a drawing over its thread pool,
+        // waking its threads at every frame of an animation.
+        const QPoint coin(qRound(ici.left()), qRound(ici.top()));
+        p.setWorldTransform(QTransform::fromTranslate(coin.x(), coin.y()) * t.inverted() * p.worldTransform());
+        const QRect zone = t.mapRect(QRectF(e->rect())).toAlignedRect().translated(-coin) & image.rect();
+        for (int y = zone.top(); y <= zone.bottom(); y += 32) {
+            const QRectF bande(zone.left(), y, zone.width(), std::min(32, zone.bottom() + 1 - y));
+            p.drawImage(bande, image, bande);
+        }
     } else {  // turned, or at a scale it could not be made for
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_trames->taille)), image);

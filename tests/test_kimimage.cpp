@@ -175,7 +175,8 @@ private slots:
         QFETCH(QString, raison);
         QTemporaryDir dossier;
         QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("donnees")));
-        QVERIFY(QFile::copy(QStringLiteral("donnees/7trans.gif"), dossier.filePath(QStringLiteral("donnees/7trans.gif"))));
+        QVERIFY(
+            QFile::copy(QStringLiteral("donnees/7trans.gif"), dossier.filePath(QStringLiteral("donnees/7trans.gif"))));
         const QString ici = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dossier.path()));
         if (!contenu.isEmpty()) {
