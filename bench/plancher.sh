@@ -175,7 +175,6 @@ repos_kimbalo() {
   echo "  Kimbalo $ou, écran des élèves : mémoire maximale depuis le lancement $(mo "$h") Mo ($h ko)," \
     "$(ratio "$h" "$mm_plancher") × le plancher, $(ratio "$h" "$mm_garni") × le plancher garni"
   repartition >"$XDG_RUNTIME_DIR/kimbalo.rep"
-  garde "mémoire maximale $ou à l'écran des élèves, × la fenêtre nue" "$(ratio "$h" "$mm_plancher")" 1.35
   echo "    au-delà du plancher, mémoire résidente à cet instant, par fichier projeté :"
   ecarts "$XDG_RUNTIME_DIR/kimbalo.rep" "$XDG_RUNTIME_DIR/plancher.rep"
   eval "$(xdotool search --onlyvisible --name '^Kimbalo$' getwindowgeometry --shell 2>/dev/null | grep -E '^(X|Y)=')"

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     for (size_t i = 0; i < lue.trames.size(); ++i) {
         const QImage& t = lue.trames[i];
         if (t.size() != premiere || lue.delais[i] <= 10) __builtin_trap();
-        if (t.format() != QImage::Format_ARGB32_Premultiplied && t.format() != QImage::Format_RGB32) __builtin_trap();
+        if (t.format() != QImage::Format_ARGB32_Premultiplied && t.format() != QImage::Format_RGB888) __builtin_trap();
         (void)t.pixel(t.width() - 1, t.height() - 1);
     }
     return 0;

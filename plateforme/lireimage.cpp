@@ -41,8 +41,8 @@ ImageLue lireTrames(QIODevice& appareil)
         if (trame.isNull()) break;
         if (!lue.trames.empty() && trame.size() != lue.trames.front().size()) break;
         if (trame.width() > k_coteMax || trame.height() > k_coteMax) break;
-        trame =
-            trame.convertToFormat(trame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        trame = trame.convertToFormat(trame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB888);
         lue.trames.push_back(std::move(trame));
         lue.delais.push_back(delaiAffiche(lecteur.nextImageDelay()));
         if (!lecteur.supportsAnimation() || !lecteur.canRead()) break;

@@ -13,8 +13,9 @@ class QIODevice;
 // announce; empty for any other.
 QByteArray formatImage(const QByteArray& debut);
 
-// Every frame of a picture, ready to draw: premultiplied, or RGB32 when opaque,
-// all of the first frame's size.
+// Every frame of a picture, ready to draw: premultiplied, or in three bytes a
+// pixel when opaque (the wall: a quarter less memory, drawn in bands all the
+// same), all of the first frame's size.
 struct ImageLue
 {
     std::vector<QImage> trames;  // empty when nothing could be read

@@ -122,7 +122,7 @@ private slots:
         QVERIFY(QFile::copy(source, fichier));
         QImage lue = QImageReader(fichier).read();
         QVERIFY(!lue.isNull());
-        lue = lue.convertToFormat(lue.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        lue = lue.convertToFormat(lue.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888);
         QWidget fond;
         KimImage i(&fond, QRect(0, 0, 10, 10), true);
         i.chargerRessource(fichier);
