@@ -16,7 +16,7 @@ outils_ou_ignorer
 
 if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
   rm -rf "$tmp"
-  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher plancher_garni bench_item bench_son bench_enchainement >/dev/null) ||
+  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher plancher_garni bench_legendes bench_item bench_son bench_enchainement >/dev/null) ||
     { echo "construction impossible" >&2; exit 1; }
   KIMBALO_ECRAN_VIRTUEL=1 exec "$racine/tests/sous_xvfb.sh" 1024x768 "$0" "$build"
 fi
@@ -26,7 +26,9 @@ ecrire_son_py
 mo() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }  # ko -> Mo, one decimal
 
 # ---- Start, memory after start and idle, beside the toolkit's floor ----
-"$racine/bench/plancher.sh" "$build" || exit 1
+# Its guard rails failing, the other figures are still measured; the script then fails.
+statut=0
+"$racine/bench/plancher.sh" "$build" || statut=1
 
 # ---- Peak resident memory over a whole exercise ----
 echo "== Mémoire résidente maximale (VmHWM) sur un exercice entier de mots (I), avec le son sur disque"
@@ -81,7 +83,7 @@ echo "== Son (bench_son)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ./bench_son 2>/dev/null) | sed 's/^/  /'
 echo "== Enchaînement réel du tableau, peint sur l'écran virtuel (bench_enchainement)"
 (cd "$build" && QT_QPA_PLATFORM=xcb ./bench_enchainement 2>/dev/null) | sed 's/^/  /'
-echo "Objectifs : démarrage ≤ 1,2 × le plancher, mémoire après le démarrage ≤ 1,25 × le plancher, repos ≤ 0,02 CPU-s en 10 s"
-echo "            (sous le plancher animé de cette machine : voir le rapport au plancher animé),"
+echo "Objectifs : les garde-fous de bench/plancher.sh (ci-dessus),"
 echo "            mémoire sur un exercice < 80 Mo, tour < 5 ms, silence ajouté < 10 ms,"
 echo "            clic → premier échantillon audible ≤ 25 ms"
+exit "$statut"

@@ -7,10 +7,7 @@
 // picture's size, the way a bare program would: every frame decoded once, one
 // timer per frame change, the control repainted whole. That is the floor of an
 // idle board showing a dancing letter. With --echelle F as well, the frames are
-// scaled by F once, as the board shows them in full screen. With --copie as
-// well (under X11), each frame is sent to the server once and a frame change is
-// one copy there, the least a program can do to show it: what remains is the
-// wake-up itself and one request, the floor of Kimbalo's dancing letter.
+// scaled by F once, as the board shows them in full screen.
 //
 // Built as plancher_garni, it also shows and keeps what any board of this kind
 // shows and keeps, the way a bare program would: with --garni FOND.bmp, that
@@ -26,11 +23,6 @@
 
 #include <SDL.h>
 
-#ifdef PLANCHER_X11
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#endif
-
 #ifdef PLANCHER_GARNI
 #include <QLabel>
 #include <QSqlDatabase>
@@ -42,7 +34,7 @@ namespace {
 class Film : public QWidget
 {
 public:
-    Film(QWidget* parent, const QString& fichier, double echelle, bool copie) : QWidget(parent), m_copie(copie)
+    Film(QWidget* parent, const QString& fichier, double echelle) : QWidget(parent)
     {
         QImageReader lecteur(fichier);
         for (int i = 0; i < 1000 && lecteur.canRead(); ++i) {
@@ -64,7 +56,7 @@ protected:
     {
         m_trame = (m_trame + 1) % m_trames.size();
         m_minuterie.start(m_delais[m_trame], Qt::CoarseTimer, this);
-        if (!m_copie || !copier()) repaint();
+        repaint();
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -72,40 +64,6 @@ protected:
     }
 
 private:
-#ifdef PLANCHER_X11
-    bool copier()
-    {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-        if (!c) return false;
-        const auto fenetre = xcb_window_t(window()->winId());
-        if (m_pixmaps.empty()) {
-            const uint32_t sansExposition[] = {0};
-            m_gc = xcb_generate_id(c);
-            xcb_create_gc(c, m_gc, fenetre, XCB_GC_GRAPHICS_EXPOSURES, sansExposition);
-            for (const QImage& trame : m_trames) {
-                QImage image(trame.size(), QImage::Format_RGB32);
-                image.fill(palette().color(QPalette::Window));
-                QPainter(&image).drawImage(0, 0, trame);
-                const xcb_pixmap_t p = xcb_generate_id(c);
-                xcb_create_pixmap(c, 24, p, fenetre, quint16(image.width()), quint16(image.height()));
-                xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, p, m_gc, quint16(image.width()), quint16(image.height()), 0,
-                              0, 0, 24, quint32(image.sizeInBytes()), image.constBits());
-                m_pixmaps.push_back(p);
-            }
-        }
-        const QPoint ici = mapTo(window(), QPoint(0, 0));
-        xcb_copy_area(c, m_pixmaps[m_trame], fenetre, m_gc, 0, 0, qint16(ici.x()), qint16(ici.y()), quint16(width()),
-                      quint16(height()));
-        xcb_flush(c);
-        return true;
-    }
-    std::vector<xcb_pixmap_t> m_pixmaps;
-    xcb_gcontext_t m_gc = 0;
-#else
-    bool copier() { return false; }
-#endif
-    bool m_copie;
     std::vector<QImage> m_trames;
     std::vector<int> m_delais;
     size_t m_trame = 0;
@@ -124,8 +82,7 @@ int main(int argc, char** argv)
     const qsizetype e = args.indexOf(QStringLiteral("--echelle"));
     const double echelle = e > 0 && e + 1 < args.size() ? args[e + 1].toDouble() : 1;
     if (const qsizetype i = args.indexOf(QStringLiteral("--anime")); i > 0 && i + 1 < args.size())
-        (new Film(&fenetre, args[i + 1], echelle > 0 ? echelle : 1, args.contains(QStringLiteral("--copie"))))
-            ->move(10, 300);
+        (new Film(&fenetre, args[i + 1], echelle > 0 ? echelle : 1))->move(10, 300);
 #ifdef PLANCHER_GARNI
     QTemporaryDir dossier;
     if (const qsizetype i = args.indexOf(QStringLiteral("--garni")); i > 0 && i + 1 < args.size()) {

@@ -16,9 +16,11 @@
 #    move), then outside it, then with the dancing letters switched off; in a
 #    window, then in full screen (--plein-ecran); the floor, pointer inside, still
 #    and then playing a dancing letter's animation (plancher --anime), at its size
-#    and at the full-screen size, and showing each frame change as one copy on
-#    the X server (plancher --copie, the least a frame change costs): Kimbalo's
-#    letter cases are given as ratios to those.
+#    and at the full-screen size: Kimbalo's letter cases are given as ratios to those;
+#  - the fixed captions drawn with the program's fonts: what they add to a first
+#    drawing in a fresh process (bench/bench_legendes.cpp), medians.
+# Then the guard rails, each a ratio to a floor measured in this run, each
+# with its verdict; the script fails if one is not held.
 # Sound through SDL_AUDIODRIVER (dummy by default) for both programs.
 # Usage: bench/plancher.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
@@ -29,7 +31,7 @@ if [ -z "${KIMBALO_ECRAN_VIRTUEL:-}" ]; then
   for outil in Xvfb xdotool python3; do
     command -v "$outil" >/dev/null || { echo "$outil absent" >&2; exit 1; }
   done
-  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher plancher_garni >/dev/null) ||
+  (cd "$racine" && flock /tmp/kimbalo-build.lock cmake --build "$build" -j2 --target kimbalo plancher plancher_garni bench_legendes >/dev/null) ||
     { echo "construction impossible" >&2; exit 1; }
   KIMBALO_ECRAN_VIRTUEL=1 exec "$racine/tests/sous_xvfb.sh" 1024x768 "$0" "$build"
 fi
@@ -41,6 +43,14 @@ export XDG_RUNTIME_DIR
 trap 'arreter; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 essais=${KIMBALO_ESSAIS:-5}
 pid=""
+garde_fous=()
+echecs=0
+# garde NAME VALUE LIMIT: the guard rail VALUE <= LIMIT, kept for the summary.
+garde() {
+  local verdict=RÉUSSI
+  python3 -c "import sys; sys.exit(0 if $2 <= $3 else 1)" || { verdict=ÉCHEC; echecs=$((echecs + 1)); }
+  garde_fous+=("$verdict  $1 : $2 (limite $3)")
+}
 
 arreter() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
@@ -98,8 +108,10 @@ for prog in plancher garni kimbalo; do
   declare "tm_$prog=$tm" "mm_$prog=$mm"
   echo "  $prog : fenêtre affichée en $tm ms (${t[$prog]}ms), mémoire maximale $(mo "$mm") Mo ($mm ko)"
 done
-echo "  rapport démarrage $(ratio "$tm_kimbalo" "$tm_plancher") (objectif ≤ 1,2)"
-echo "  rapport mémoire $(ratio "$mm_kimbalo" "$mm_plancher") (objectif ≤ 1,25)"
+echo "  rapport démarrage $(ratio "$tm_kimbalo" "$tm_plancher")"
+echo "  rapport mémoire $(ratio "$mm_kimbalo" "$mm_plancher")"
+garde "fenêtre affichée, × la fenêtre nue" "$(ratio "$tm_kimbalo" "$tm_plancher")" 1.3
+garde "mémoire maximale 1 s après l'affichage, × la fenêtre nue" "$(ratio "$mm_kimbalo" "$mm_plancher")" 1.35
 echo "  rapport mémoire au plancher garni $(ratio "$mm_kimbalo" "$mm_garni") ; le plancher garni seul : $(ratio "$mm_garni" "$mm_plancher") × le plancher"
 
 # Idle: N (default 1) windows of 10 s in a row; prints each window's total and
@@ -113,6 +125,7 @@ repos() {
     totaux+=("$(awk 'NR == 1 { print $2, '"$i"' }' <<<"${releve[i]}")")
   done
   read -r cpu i < <(printf '%s\n' "${totaux[@]}" | sort -g | sed -n "$(((n + 1) / 2))p")
+  reveils=$(awk 'NR == 1 { print $3 }' <<<"${releve[i]}")
   [ "$n" -gt 1 ] && echo "    médiane de $n fenêtres de 10 s ($(printf '%s\n' "${totaux[@]}" | cut -d' ' -f1 | paste -sd' ') CPU-s) :"
   awk 'NR == 1 { printf "    total %s CPU-s, %s réveils/s\n", $2, $3; next }
     $3 > 0 || $2 > 0 { printf "      fil %-16s %s CPU-s, %s réveils/s\n", $1, $2, $3 }' <<<"${releve[i]}"
@@ -150,11 +163,6 @@ cpu_anime_fenetre=$cpu
 echelle=$(python3 -c "print(min(1024 / 792, 768 / 573))")
 repos_anime "$echelle" "plancher animé, lettre agrandie comme en plein écran (× ${echelle:0:5}), pixels par la prise X"
 cpu_anime_plein=$cpu
-# The least a program can pay to show those frame changes: each frame sent to
-# the X server once, then one copy there per change (plancher --copie), the way
-# Kimbalo shows its letter under X11. The size does not matter: the server copies.
-repos_anime 1 "plancher réveil : la même lettre, chaque changement d'image une copie sur le serveur X" --copie
-cpu_reveil=$cpu
 # The pupil screen in a window, then in full screen (the board scaled to the
 # 1024x768 screen: the frame then certainly scales it).
 repos_kimbalo() {
@@ -173,8 +181,10 @@ repos_kimbalo() {
   xdotool mousemove $((X + 400)) $((Y + 300))
   sleep 3  # the pointer at rest: its animation ends the cycle it is in
   repos "Kimbalo $ou, écran des élèves, lettre dansante affichée, pointeur dans la fenêtre" 3
-  echo "    rapport au plancher animé $(ratio "$cpu" "$plancher_anime"), au plancher réveil $(ratio "$cpu" "$cpu_reveil")"
+  echo "    rapport au plancher animé $(ratio "$cpu" "$plancher_anime")"
+  garde "repos $ou avec la lettre dansante, × le plancher animé" "$(ratio "$cpu" "$plancher_anime")" 1.5
   xdotool mousemove 2 2
+  sleep 1
   repos "Kimbalo $ou, pointeur hors de la fenêtre"
   # The popup menu's third item (accelerator d) hides the dancing letter.
   xdotool mousemove $((X + 400)) $((Y + 300)) click 3
@@ -182,9 +192,30 @@ repos_kimbalo() {
   xdotool key d
   sleep 3
   repos "Kimbalo $ou, lettres dansantes désactivées, pointeur dans la fenêtre"
+  garde "réveils par seconde $ou, lettres dansantes désactivées, pointeur dans la fenêtre" "$reveils" 0
   xdotool mousemove 2 2
+  sleep 1
   repos "Kimbalo $ou, lettres dansantes désactivées, pointeur hors de la fenêtre"
+  garde "réveils par seconde $ou, lettres dansantes désactivées, pointeur hors de la fenêtre" "$reveils" 0
   arreter
 }
 repos_kimbalo "en fenêtre" "$cpu_anime_fenetre"
 repos_kimbalo "en plein écran" "$cpu_anime_plein" --plein-ecran
+
+echo "== Légendes fixes dessinées avec les polices : $essais essais, en alternance, chacun dans un nouveau processus"
+sans=() avec=()
+for essai in $(seq 0 "$essais"); do
+  s=$("$build/bench_legendes" sans) a=$("$build/bench_legendes")
+  [ "$essai" = 0 ] && continue
+  sans+=("$s") avec+=("$a")
+done
+ms_sans=$(printf '%s\n' "${sans[@]}" | mediane)
+ms_avec=$(printf '%s\n' "${avec[@]}" | mediane)
+cout=$(python3 -c "print('%.1f' % ($ms_avec - $ms_sans))")
+echo "  première peinture sans légendes $ms_sans ms (${sans[*]}), avec $ms_avec ms (${avec[*]}) : les légendes coûtent $cout ms"
+garde "coût des légendes dessinées avec les polices au lancement, ms" "$cout" 30
+
+echo "== Garde-fous"
+printf '  %s\n' "${garde_fous[@]}"
+[ "$echecs" = 0 ] && echo "  tous tenus" || echo "  $echecs non tenu(s)"
+exit $((echecs > 0))

@@ -54,7 +54,10 @@ Cadre::Cadre(QWidget* planche, std::function<QImage()> mur) : m_planche(planche)
     // Pictures and text of the board are drawn once per paint, smoothly when scaled.
     setRenderHints(QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
+    // One item, drawn at each frame of a dancing letter: no index of items to
+    // keep, no painter state saved around it.
+    setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing | QGraphicsView::DontSavePainterState);
+    m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(&m_scene);
     m_proxy = new Porteur;
     m_proxy->setWidget(planche);

@@ -1,22 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kimlabel.h"
 
-#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-// The fixed captions drawn ahead by the content builder, read once.
-const QHash<QString, LegendeDessinee>& dessineesDAvance()
-{
-    static const QHash<QString, LegendeDessinee> legendes = [] {
-        QFile f(QStringLiteral(":/art/legendes.dat"));
-        return f.open(QIODevice::ReadOnly) ? lireLegendes(f.readAll()) : QHash<QString, LegendeDessinee>();
-    }();
-    return legendes;
-}
-}  // namespace
 
 KimLabel::KimLabel(QWidget* parent, QPoint position, const QString& texte, const QFont& police, const QColor& couleur)
     : QLabel(parent)
@@ -38,11 +25,7 @@ KimLabel::KimLabel(QWidget* parent, QPoint position, const QString& texte, const
 void KimLabel::setCaption(const QString& texte)
 {
     setText(texte);
-    // A caption drawn ahead takes its size and letters from there: no font is read.
-    const auto d = dessineesDAvance().constFind(cleLegende(font(), texte));
-    m_dessinee = d != dessineesDAvance().constEnd() ? std::optional<LegendeDessinee>(*d) : std::nullopt;
-    if (m_dessinee) resize(m_dessinee->taille);
-    else adjustSize();
+    adjustSize();
 }
 
 void KimLabel::setContour(const QColor& couleur)
@@ -53,14 +36,15 @@ void KimLabel::setContour(const QColor& couleur)
 
 void KimLabel::paintEvent(QPaintEvent* e)
 {
-    if (!m_contour.isValid() && !m_dessinee) {
+    if (!m_contour.isValid()) {
         QLabel::paintEvent(e);
         return;
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath chemin = m_dessinee ? m_dessinee->chemin : dessinerLegende(font(), text()).chemin;
-    if (m_contour.isValid()) p.strokePath(chemin, QPen(m_contour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath chemin;
+    chemin.addText(0, QFontMetrics(font()).ascent(), font(), text());
+    p.strokePath(chemin, QPen(m_contour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(chemin, palette().color(QPalette::WindowText));
 }
 

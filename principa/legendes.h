@@ -24,8 +24,3 @@ QFont policeTitre();
 QFont policeVersion();
 inline const QString k_titre = QStringLiteral("Kimbalo");
 inline const QString k_version = QStringLiteral("Version 2.3");
-
-// Every fixed caption of the board and of the splash in its font, the titles
-// of the exercise categories included: the content builder draws them ahead, so
-// that neither a start nor a pupil's exercise list loads a font.
-QList<Legende> legendesDessineesDAvance();

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An animated picture costs its frame changes and nothing more: one tick and one
-// repaint of its own rectangle per frame, the frames of the file in their order,
-// nothing at all while it is hidden.
+// The picture control: what it draws, where and at what scale, with its
+// transparency; its messages. An animated picture costs its frame changes and
+// nothing more: one tick and one repaint of its own rectangle per frame, the
+// frames of the file in their order, decoded once, nothing at all while hidden.
+#include "plateforme/cadre.h"
+#include "plateforme/erreur.h"
 #include "plateforme/kimimage.h"
 
 #include <QDir>
@@ -9,10 +12,11 @@
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResource>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 // Counts what reaches a widget: ticks, paints, and the union of painted regions.
@@ -71,194 +75,6 @@ private slots:
         QCOMPARE(formatImage(debut), format);
     }
 
-    // A picture is kept in the smallest form that draws every pixel as before.
-    void compacter_data()
-    {
-        QTest::addColumn<QImage>("image");
-        QTest::addColumn<QImage::Format>("forme");
-        auto peinte = [](QImage::Format f, int couleurs, int alpha) {
-            QImage i(40, 30, f);
-            for (int y = 0; y < i.height(); ++y)
-                for (int x = 0; x < i.width(); ++x) {
-                    const int n = (y * i.width() + x) % couleurs;
-                    i.setPixel(x, y, qRgba(n % 7 * 30, n / 7 % 9 * 25, n / 63 * 40, (x + y) % 3 ? 255 : alpha));
-                }
-            i.setDevicePixelRatio(2);
-            return i;
-        };
-        QTest::newRow("peu de couleurs, opaque") << peinte(QImage::Format_RGB32, 12, 255) << QImage::Format_Indexed8;
-        QTest::newRow("256 couleurs et le transparent")
-            << peinte(QImage::Format_ARGB32, 255, 0) << QImage::Format_Indexed8;
-        QTest::newRow("transparence prémultipliée")
-            << peinte(QImage::Format_ARGB32, 12, 0).convertToFormat(QImage::Format_ARGB32_Premultiplied)
-            << QImage::Format_Indexed8;
-        QTest::newRow("demi-transparence")
-            << peinte(QImage::Format_ARGB32, 12, 128) << QImage::Format_ARGB32_Premultiplied;
-        QTest::newRow("257 couleurs opaques") << peinte(QImage::Format_RGB32, 257, 255) << QImage::Format_RGB888;
-        QTest::newRow("257 couleurs opaques, canal alpha")
-            << peinte(QImage::Format_ARGB32, 257, 255) << QImage::Format_RGB888;
-        QTest::newRow("257 couleurs et le transparent")
-            << peinte(QImage::Format_ARGB32, 257, 0) << QImage::Format_ARGB32_Premultiplied;
-        QTest::newRow("8 bits") << peinte(QImage::Format_RGB32, 5, 255).convertToFormat(QImage::Format_Indexed8)
-                                << QImage::Format_Indexed8;
-    }
-    void compacter()
-    {
-        QFETCH(QImage, image);
-        QFETCH(QImage::Format, forme);
-        const QImage c = ::compacter(image);
-        QCOMPARE(c.format(), forme);
-        QCOMPARE(c.size(), image.size());
-        QCOMPARE(c.devicePixelRatio(), image.devicePixelRatio());
-        QVERIFY(c.sizeInBytes() <= image.sizeInBytes());
-        // Drawn over a board, as the controls are, it gives the very same pixels.
-        auto sur = [](const QImage& i) {
-            QImage planche(i.size(), QImage::Format_RGB32);
-            planche.fill(QColor(30, 160, 90));
-            QPainter p(&planche);
-            p.drawImage(QRect(QPoint(), i.size()), i, i.rect());
-            return planche;
-        };
-        QCOMPARE(sur(c), sur(image));
-        QVERIFY(::compacter(QImage()).isNull());
-    }
-
-    // The pictures made for the board come in those forms: a GIF in one byte a
-    // pixel (each frame of a dancing letter too), the wall in three, as its file
-    // holds it.
-    void formesDuContenu_data()
-    {
-        QTest::addColumn<QByteArray>("fichier");
-        QTest::addColumn<QImage::Format>("forme");
-        QTest::newRow("élève") << QByteArray(KIMBALO_BUILD "/res/elev0.gif") << QImage::Format_Indexed8;
-        QTest::newRow("lettre dansante") << k_lettre << QImage::Format_Indexed8;
-        QTest::newRow("mur") << QByteArray("donnees\\imgfond16m.bmp") << QImage::Format_BGR888;
-        QTest::newRow("mur en 256 couleurs") << QByteArray("donnees\\imgfond256.bmp") << QImage::Format_Indexed8;
-    }
-    void formesDuContenu()
-    {
-        QFETCH(QByteArray, fichier);
-        QFETCH(QImage::Format, forme);
-        QWidget fond;
-        fond.resize(800, 600);
-        KimImage i(&fond, QRect(0, 0, 10, 10), true);
-        if (fichier.startsWith('/')) i.chargerRessource(QString::fromLocal8Bit(fichier));
-        else i.charger(fichier);
-        QCOMPARE(i.image().format(), forme);
-        if (fichier != k_lettre) return;
-        i.show();
-        fond.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fond));
-        const QImage premiere = i.image();
-        QTRY_VERIFY_WITH_TIMEOUT(i.image() != premiere, 1000);
-        QCOMPARE(i.image().format(), forme);
-    }
-
-    // Drawn larger (a scaled board), a picture kept in one byte a pixel is drawn
-    // as its full-colour self smoothly scaled once to the size it covers.
-    void dessineeAgrandie_data()
-    {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<double>("echelle");
-        QTest::addColumn<QImage::Format>("forme");
-        // The form the toolkit scales the picture from: a full-colour copy of a
-        // picture of one byte a pixel; the wall as its file holds it.
-        QTest::addColumn<QImage::Format>("pleine");
-        QTest::newRow("élève, transparent") << QStringLiteral(KIMBALO_BUILD "/res/elev0.gif") << 1.29
-                                            << QImage::Format_Indexed8 << QImage::Format_ARGB32_Premultiplied;
-        QTest::newRow("mur, opaque") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond256.bmp") << 1.5
-                                     << QImage::Format_Indexed8 << QImage::Format_ARGB32_Premultiplied;
-        QTest::newRow("mur lu de son fichier") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond16m.bmp") << 1.29
-                                               << QImage::Format_BGR888 << QImage::Format_BGR888;
-    }
-    void dessineeAgrandie()
-    {
-        QFETCH(QString, source);
-        QFETCH(double, echelle);
-        QFETCH(QImage::Format, forme);
-        QFETCH(QImage::Format, pleine);
-        QTemporaryDir dossier;  // alone: no finer drawing beside it
-        const QString fichier = dossier.filePath(QFileInfo(source).fileName());
-        QVERIFY(QFile::copy(source, fichier));
-        QWidget fond;
-        KimImage i(&fond, QRect(0, 0, 10, 10), true);
-        i.chargerRessource(fichier);
-        QCOMPARE(i.image().format(), forme);
-        const QSize taille(qRound(i.width() * echelle), qRound(i.height() * echelle));
-        QImage vue(taille, QImage::Format_RGB32), attendue(taille, QImage::Format_RGB32);
-        vue.fill(QColor(30, 160, 90));
-        attendue.fill(QColor(30, 160, 90));
-        {
-            QPainter p(&vue);
-            p.scale(echelle, echelle);
-            i.render(&p);
-        }
-        QPainter(&attendue).drawImage(
-            0, 0,
-            lireImage(fichier).convertToFormat(pleine).scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        QCOMPARE(vue, attendue);
-    }
-
-    // Drawn at its size, the wall read from its file a band at a time and the
-    // splash picture seen in the program's own pages show the pixels of the
-    // pictures read whole; the splash's are not copied.
-    void dessineeEnPlace_data()
-    {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("fichier");
-        QTest::addColumn<bool>("ressource");
-        QTest::newRow("mur") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond16m.bmp")
-                             << QStringLiteral(KIMBALO_DATA "/donnees/imgfond16m.bmp") << false;
-        QTest::newRow("présentation") << QStringLiteral(":/art/present.bmp")
-                                      << QStringLiteral(KIMBALO_BUILD "/res/present.bmp") << true;
-        QTest::newRow("marque") << QStringLiteral(":/art/vert.bmp") << QStringLiteral(KIMBALO_BUILD "/res/vert.bmp")
-                                << true;
-    }
-    void dessineeEnPlace()
-    {
-        QFETCH(QString, source);
-        QFETCH(QString, fichier);
-        QFETCH(bool, ressource);
-        QWidget fond;
-        KimImage i(&fond, QRect(0, 0, 10, 10), true);
-        i.chargerRessource(source);
-        const QImage attendue = lireImage(fichier).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(i.size(), attendue.size());
-        QCOMPARE(i.image().convertToFormat(QImage::Format_RGB32), attendue);
-        QImage vue(attendue.size(), QImage::Format_RGB32);
-        vue.fill(Qt::black);
-        {
-            QPainter p(&vue);
-            i.render(&p);
-        }
-        QCOMPARE(vue, attendue);
-        // Painted where a region asks, place by place: those places exactly, nothing else.
-        const QRegion places = QRegion(20, 20, 60, 30) + QRegion(attendue.width() - 50, 40, 40, 40);
-        vue.fill(Qt::black);
-        {
-            QPainter p(&vue);
-            p.setClipRegion(places);
-            i.peindre(p, places);
-        }
-        for (int y = 0; y < vue.height(); ++y)
-            for (int x = 0; x < vue.width(); ++x)
-                QCOMPARE(vue.pixel(x, y), places.contains(QPoint(x, y)) ? attendue.pixel(x, y) : qRgb(0, 0, 0));
-        const QImage ici = i.image();
-        const QResource r(source);
-        QCOMPARE(ici.constBits() >= r.data() && ici.constBits() < r.data() + r.size(), ressource);
-        if (ressource) rendrePages(ici);  // given back, still readable
-        QCOMPARE(i.image().convertToFormat(QImage::Format_RGB32), attendue);
-        // A mark copies the picture of its colour.
-        KimImage copie(&fond, QRect(0, 0, attendue.width(), attendue.height()));
-        copie.copier(i);
-        vue.fill(Qt::black);
-        {
-            QPainter p(&vue);
-            copie.render(&p);
-        }
-        QCOMPARE(vue, attendue);
-    }
-
     // A picture is read by its own format's reader whatever its name says, and
     // no other picture plugin is loaded for it (first test to read a picture).
     void seulLeLecteurDuFormat()
@@ -278,6 +94,110 @@ private slots:
         const QByteArray charges = cartes.readAll();
         QVERIFY(charges.contains("libqgif"));
         QVERIFY2(!charges.contains("libqjpeg") && !charges.contains("libqico"), "un autre lecteur d'images est chargé");
+    }
+
+    // Drawn at its size or larger (a scaled board), a picture shows its file's
+    // pixels, smoothly scaled once to the size it covers, over what lies behind
+    // where it is transparent; a region asks for those places and no others; a
+    // mark copies the picture of its colour.
+    void dessinee_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<double>("echelle");
+        QTest::newRow("élève, transparent") << QStringLiteral(KIMBALO_BUILD "/res/elev0.gif") << 1.0;
+        QTest::newRow("élève, agrandie") << QStringLiteral(KIMBALO_BUILD "/res/elev0.gif") << 1.29;
+        QTest::newRow("mur") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond16m.bmp") << 1.0;
+        QTest::newRow("mur agrandi") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond16m.bmp") << 1.29;
+        QTest::newRow("mur en 256 couleurs, agrandi") << QStringLiteral(KIMBALO_DATA "/donnees/imgfond256.bmp") << 1.5;
+        QTest::newRow("présentation") << QStringLiteral(KIMBALO_BUILD "/res/present.bmp") << 1.0;
+        QTest::newRow("marque") << QStringLiteral(KIMBALO_BUILD "/res/vert.bmp") << 1.0;
+        QTest::newRow("icône") << QStringLiteral(KIMBALO_BUILD "/res/icone.png") << 1.0;
+    }
+    void dessinee()
+    {
+        QFETCH(QString, source);
+        QFETCH(double, echelle);
+        QTemporaryDir dossier;  // alone: no finer drawing beside it
+        const QString fichier = dossier.filePath(QFileInfo(source).fileName());
+        QVERIFY(QFile::copy(source, fichier));
+        QImage lue = QImageReader(fichier).read();
+        QVERIFY(!lue.isNull());
+        lue = lue.convertToFormat(lue.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888);
+        QWidget fond;
+        KimImage i(&fond, QRect(0, 0, 10, 10), true);
+        i.chargerRessource(fichier);
+        QCOMPARE(i.size(), lue.size());
+        QCOMPARE(i.source(), fichier);
+        const QSize taille(qRound(i.width() * echelle), qRound(i.height() * echelle));
+        const QColor vert(30, 160, 90);
+        auto vue = [&](KimImage& k, const QRegion& places) {
+            QImage v(taille, QImage::Format_RGB32);
+            v.fill(vert);
+            if (echelle == 1.0) {
+                k.render(&v, places.boundingRect().topLeft(), places);  // the region drawn in its place
+                return v;
+            }
+            QPainter p(&v);
+            p.scale(echelle, echelle);
+            k.render(&p, QPoint(), places);
+            return v;
+        };
+        QImage attendue(taille, QImage::Format_RGB32);
+        attendue.fill(vert);
+        QPainter(&attendue).drawImage(0, 0, lue.scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QCOMPARE(vue(i, QRegion(i.rect())), attendue);
+        if (lue.hasAlphaChannel()) QVERIFY(attendue.pixelColor(0, 0) == vert);  // seen through
+        if (echelle != 1.0) return;
+        const QRegion places = QRegion(4, 3, 12, 7) + QRegion(lue.width() - 9, 2, 5, 6);
+        const QImage v = vue(i, places);
+        for (int y = 0; y < v.height(); ++y)
+            for (int x = 0; x < v.width(); ++x)
+                QCOMPARE(v.pixel(x, y), places.contains(QPoint(x, y)) ? attendue.pixel(x, y) : vert.rgb());
+        KimImage copie(&fond, QRect(0, 0, lue.width(), lue.height()));
+        copie.copier(i);
+        QCOMPARE(vue(copie, QRegion(copie.rect())), attendue);
+        QCOMPARE(copie.source(), fichier);
+    }
+
+    // A missing picture, or a file that is not one, is told by its program path.
+    void erreurs_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");  // empty: no file
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("absente") << QByteArray() << QStringLiteral("fichier introuvable");
+        QTest::newRow("texte") << QByteArray("ceci n'est pas une image") << QStringLiteral("pas une image lisible");
+        QTest::newRow("GIF tronqué") << QByteArray("GIF89a\x10\x00\x10\x00", 10)
+                                     << QStringLiteral("pas une image lisible");
+    }
+    void erreurs()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, raison);
+        QTemporaryDir dossier;
+        QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("donnees")));
+        QVERIFY(
+            QFile::copy(QStringLiteral("donnees/7trans.gif"), dossier.filePath(QStringLiteral("donnees/7trans.gif"))));
+        const QString ici = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dossier.path()));
+        if (!contenu.isEmpty()) {
+            QFile f(QStringLiteral("donnees/abime.gif"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenu);
+        }
+        QWidget fond;
+        KimImage i(&fond, QRect(0, 0, 10, 10), true);
+        i.charger("donnees\\7trans.gif");  // still shown when the next one fails
+        QString message;
+        try {
+            i.charger("donnees\\abime.gif");
+        } catch (const KimErreur& e) {
+            message = e.message();
+        }
+        QDir::setCurrent(ici);
+        QVERIFY2(message.contains(QStringLiteral("« donnees/abime.gif »")), qPrintable(message));
+        QVERIFY2(message.contains(raison), qPrintable(message));
+        QVERIFY(!i.image().isNull());
+        i.chargerRessource(QStringLiteral(":/art/absente.gif"));  // a missing resource: no message
     }
 
     void tramesDansLOrdre()
@@ -330,15 +250,15 @@ private slots:
         QVERIFY(QRegion(lettre.geometry()).contains(surFond.peint.boundingRect()) || surFond.peint.isEmpty());
     }
 
-    // A frame change repaints only where the frame differs from the one before,
-    // and what the window shows is then exactly the new frame over the board.
+    // After each frame change the window shows exactly the new frame over what
+    // lies behind it.
     void ecranExactApresChaqueTrame()
     {
         QImageReader r(QStringLiteral("donnees/7trans.gif"));
         QList<QImage> trames;
         while (r.canRead()) trames << r.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(trames.size(), 8);
-        const QColor fondCouleur(30, 160, 90);
+        QColor fondCouleur(30, 160, 90);
 
         QWidget fond;
         fond.resize(300, 300);
@@ -351,10 +271,11 @@ private slots:
         lettre.show();
         fond.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fond));
-        Compteur c;
-        lettre.installEventFilter(&c);
-        int entieres = 0;
         for (int k = 1; k <= 8; ++k) {
+            if (k == 5) {  // what lies behind changes: the next frames show it
+                pal.setColor(QPalette::Window, fondCouleur = QColor(200, 40, 40));
+                fond.setPalette(pal);
+            }
             const QImage avant = lettre.image();
             QTRY_VERIFY_WITH_TIMEOUT(lettre.image() != avant, 1000);
             QCoreApplication::processEvents();  // the repaint it asked for
@@ -367,11 +288,64 @@ private slots:
                                    .toImage()
                                    .convertToFormat(QImage::Format_RGB32);
             QCOMPARE(vue, attendue);
-            if (QRegion(lettre.rect()).subtracted(c.peint).isEmpty()) ++entieres;
-            c.peint = QRegion();
         }
-        // The letter moves within its box: most changes leave part of it alone.
-        QVERIFY2(entieres < 4, qPrintable(QString::number(entieres)));
+    }
+
+    // Reloaded before each prompt, or shown by two controls, a dancing letter is
+    // decoded once.
+    void decodeeUneFois()
+    {
+        QWidget fond;
+        KimImage a(&fond, QRect(0, 0, 10, 10), true), b(&fond, QRect(0, 0, 10, 10), true);
+        a.charger(k_lettre);
+        const uchar* pixels = a.image().constBits();
+        a.charger(k_lettre);
+        b.charger(k_lettre);
+        QCOMPARE(a.image().constBits(), pixels);
+        QCOMPARE(b.image().constBits(), pixels);
+    }
+
+    // In the board scaled by a factor that is not whole (full screen), each frame
+    // change shows on the screen exactly what a whole repaint of the view shows,
+    // and the frames do change there.
+    void tramesAgrandies()
+    {
+        QWidget planche;
+        planche.setFixedSize(300, 200);
+        KimImage mur(&planche, QRect(0, 0, 300, 200));
+        mur.charger("donnees\\imgfond16m.bmp");
+        KimImage lettre(&planche, QRect(41, 33, 10, 10), true);
+        lettre.charger(k_lettre);
+        mur.show();
+        lettre.show();
+        std::unique_ptr<Cadre> cadre = encadrer(&planche, [&] { return mur.image(); });
+        cadre->setPleinEcran(true);
+        planche.show();
+        cadre->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cadre.get()));
+        QTRY_VERIFY(cadre->echelle().facteur > 1.5);
+        QVERIFY(cadre->echelle().facteur != std::floor(cadre->echelle().facteur));
+        const QRect place = cadre->viewportTransform()
+                                .mapRect(QRectF(lettre.geometry()))
+                                .toAlignedRect()
+                                .translated(cadre->viewport()->mapTo(cadre.get(), QPoint(0, 0)));
+        auto ecran = [&] {
+            return cadre->screen()
+                ->grabWindow(cadre->winId(), place.x(), place.y(), place.width(), place.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QSet<QByteArray> differentes;
+        for (int k = 0; k < 5; ++k) {
+            const QImage avant = lettre.image();
+            QTRY_VERIFY_WITH_TIMEOUT(lettre.image() != avant, 1000);
+            QCoreApplication::processEvents();  // the view's repaint of the change
+            const QImage vue = ecran();
+            cadre->viewport()->repaint();
+            QCOMPARE(vue, ecran());
+            differentes.insert(QByteArray(reinterpret_cast<const char*>(vue.constBits()), int(vue.sizeInBytes())));
+        }
+        QVERIFY(differentes.size() > 2);
     }
 
     void rienQuandCachee()

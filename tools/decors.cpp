@@ -5,7 +5,6 @@
 // keeps the output the same from one run to the next.
 #include "commande.h"
 #include "decors.h"
-#include "principa/legendes.h"
 #include "resolution.h"
 
 #include "plateforme/echelle.h"
@@ -402,10 +401,6 @@ int decors(const QStringList& args)
     enregistrer(versPalette(icone(32), seize, true), res + QStringLiteral("/icone.png"), "PNG");
     for (int cote : {16, 22, 24, 48, 64, 128, 256})
         enregistrer(icone(cote), res + QStringLiteral("/icone-%1.png").arg(cote), "PNG");
-
-    // The fixed captions, measured and outlined in the fonts the program would read for them.
-    installerPolices();
-    ecrireFichier(res + QStringLiteral("/legendes.dat"), ecrireLegendes(legendesDessineesDAvance()));
     return 0;
 }
 

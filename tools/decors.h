@@ -11,9 +11,7 @@
 
 namespace decors {
 
-// 24 bits per pixel, rows from the top, each padded to 4 bytes and starting on a
-// multiple of 4: the program draws such a file, compiled in, from its own pages.
-// Throws KimErreur naming the file.
+// 24 bits per pixel. Throws KimErreur naming the file.
 void ecrireBmp24(const QString& chemin, const QImage& image);
 // Writes a file aside and renames it into place. Throws KimErreur naming the file.
 void ecrireFichier(const QString& chemin, const QByteArray& contenu);

@@ -23,12 +23,10 @@ void ajouter32(QByteArray& o, quint32 v)
     for (int i = 0; i < 4; ++i) o.append(char((v >> (8 * i)) & 0xFF));
 }
 
-// BITMAPFILEHEADER + BITMAPINFOHEADER (40 bytes), uncompressed; lines stored
-// bottom-up, or from the top with `duHaut`, and then starting on a multiple of 4
-// bytes (zeros fill the gap), so that every line does.
-QByteArray entete(int largeur, int hauteur, int bits, int couleurs, int tailleLignes, bool duHaut = false)
+// BITMAPFILEHEADER + BITMAPINFOHEADER (40 bytes), uncompressed; lines stored bottom-up.
+QByteArray entete(int largeur, int hauteur, int bits, int couleurs, int tailleLignes)
 {
-    const quint32 debut = duHaut ? (14 + 40 + 4 * couleurs + 3) & ~3u : 14 + 40 + 4 * couleurs;
+    const quint32 debut = 14 + 40 + 4 * couleurs;
     QByteArray o;
     o.append("BM");
     ajouter32(o, debut + tailleLignes);
@@ -37,7 +35,7 @@ QByteArray entete(int largeur, int hauteur, int bits, int couleurs, int tailleLi
     ajouter32(o, debut);
     ajouter32(o, 40);
     ajouter32(o, quint32(largeur));
-    ajouter32(o, quint32(duHaut ? -hauteur : hauteur));  // negative: rows stored from the top
+    ajouter32(o, quint32(hauteur));
     ajouter16(o, 1);
     ajouter16(o, quint16(bits));
     ajouter32(o, 0);  // BI_RGB
@@ -46,7 +44,6 @@ QByteArray entete(int largeur, int hauteur, int bits, int couleurs, int tailleLi
     ajouter32(o, 2835);
     ajouter32(o, quint32(couleurs));
     ajouter32(o, 0);
-    o.append(QByteArray(int(debut) - o.size() - 4 * couleurs, '\0'));  // the colour table comes first
     return o;
 }
 
@@ -68,8 +65,8 @@ void ecrireBmp24(const QString& chemin, const QImage& image)
 {
     const QImage img = image.convertToFormat(QImage::Format_RGB32);
     const int ligne = (img.width() * 3 + 3) & ~3;
-    QByteArray o = entete(img.width(), img.height(), 24, 0, ligne * img.height(), true);
-    for (int y = 0; y < img.height(); ++y) {
+    QByteArray o = entete(img.width(), img.height(), 24, 0, ligne * img.height());
+    for (int y = img.height() - 1; y >= 0; --y) {
         const QRgb* px = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         QByteArray l(ligne, '\0');
         for (int x = 0; x < img.width(); ++x) {
