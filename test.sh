@@ -15,5 +15,7 @@ source cmake/lanceur.sh
 cmake -S . -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DKIMBALO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lanceur[@]}" >/dev/null
 fuzzers=()
 for f in fuzz/fuzz_*.cpp; do fuzzers+=("$(basename "$f" .cpp)"); done
-cmake --build "$fuzz" -j"$(nproc)" --target "${fuzzers[@]}"
+verrou=()
+command -v flock >/dev/null && verrou=(flock /tmp/kimbalo-build.lock)
+"${verrou[@]}" cmake --build "$fuzz" -j"$(nproc)" --target "${fuzzers[@]}"
 ./fuzz/lancer.sh "$fuzz" 3

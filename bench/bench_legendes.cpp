@@ -7,7 +7,7 @@
 // alternately on the virtual screen and gives the medians.
 // Run: build/bench_legendes [sans]   (prints milliseconds)
 #include "plateforme/kimlabel.h"
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "principa/legendes.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // of that font takes for its text, draws its letters in its colour, within an
 // outline of the contour's colour when it has one, and reports a left click.
 #include "plateforme/kimlabel.h"
-#include "principa/catalogue.h"
+#include "engine/catalogue.h"
 #include "principa/legendes.h"
 
 #include <QPainter>
