@@ -28,10 +28,10 @@ QByteArray record(const QString& fichier, int taille, int n)
 // Sentence number (1 to 250) to recording number (1 to 140).
 int enregistrement(int s)
 {
-    static const int table[][3] = {{1, 90, 1},    {91, 95, 16},   {96, 100, 41},  {101, 150, 91}, {151, 155, 76},
-                                   {156, 160, 56}, {161, 165, 16}, {166, 170, 36}, {171, 175, 61}, {176, 180, 41},
-                                   {181, 185, 6},  {186, 190, 1},  {191, 195, 71}, {196, 200, 46}, {201, 205, 21},
-                                   {206, 210, 91}, {211, 215, 66}, {216, 220, 1},  {221, 225, 101}, {226, 230, 51},
+    static const int table[][3] = {{1, 90, 1},     {91, 95, 16},    {96, 100, 41},  {101, 150, 91},  {151, 155, 76},
+                                   {156, 160, 56}, {161, 165, 16},  {166, 170, 36}, {171, 175, 61},  {176, 180, 41},
+                                   {181, 185, 6},  {186, 190, 1},   {191, 195, 71}, {196, 200, 46},  {201, 205, 21},
+                                   {206, 210, 91}, {211, 215, 66},  {216, 220, 1},  {221, 225, 101}, {226, 230, 51},
                                    {231, 235, 86}, {236, 240, 136}, {241, 245, 31}, {246, 250, 6}};
     for (const auto& t : table)
         if (s >= t[0] && s <= t[1]) return t[2] + s - t[0];
@@ -60,8 +60,8 @@ struct Lecon
 {
     int categorie, exercice;
     QList<QByteArray> recs;
-    QList<QImage> images[2];         // [0] default script, [1] handwriting
-    QList<QList<QByteArray>> dits;   // the recordings each item's prompt may end with
+    QList<QImage> images[2];           // [0] default script, [1] handwriting
+    QList<QList<QByteArray>> dits;     // the recordings each item's prompt may end with
     QList<QList<QByteArray>> phrases;  // category 5: the item's five sentences
 
     Lecon(int c, int e) : categorie(c), exercice(e)
@@ -72,8 +72,9 @@ struct Lecon
             recs << t;
             const QString nom = depuisCp1252(c == 4 && t == "eau" ? QByteArray("eau2") : t);
             for (int s = 0; s < 2; ++s) {
-                const QString f = k_donnees + QStringLiteral("/images/%1/%2.bmp")
-                                                  .arg(s ? QStringLiteral("manuelle") : QStringLiteral("anglaise"), nom);
+                const QString f =
+                    k_donnees + QStringLiteral("/images/%1/%2.bmp")
+                                    .arg(s ? QStringLiteral("manuelle") : QStringLiteral("anglaise"), nom);
                 QImage img(f);
                 if (img.isNull()) qFatal("%s : image illisible", qPrintable(f));
                 images[s] << img.convertToFormat(QImage::Format_RGB32);
@@ -211,8 +212,8 @@ private slots:
             QList<int> bonnes;
             for (int k = 0; k < 3; ++k)
                 if (lecon.dits[vus[size_t(k)]].contains(dit)) bonnes << k;
-            QVERIFY2(!bonnes.isEmpty(), qPrintable(ou + QStringLiteral(" : « %1 » n'est dans aucune case")
-                                                            .arg(QString::fromLatin1(dit))));
+            QVERIFY2(!bonnes.isEmpty(),
+                     qPrintable(ou + QStringLiteral(" : « %1 » n'est dans aucune case").arg(QString::fromLatin1(dit))));
             // Two items may share a recording (a small and a capital letter).
             const int bonne = bonnes.size() == 1 ? bonnes[0] : w.exercice().bonne();
             QVERIFY(bonnes.contains(bonne));
@@ -259,9 +260,9 @@ private slots:
                 QCOMPARE(b.lecteur.joues.size(), 1);
                 QVERIFY2(k_corrections.contains(b.lecteur.joues[0]), b.lecteur.joues[0].constData());
                 for (int j = 0; j < 3; ++j)
-                    QCOMPARE(lecon.item(w.mots()[size_t(j)]->grab().toImage().convertToFormat(QImage::Format_RGB32),
-                                        script),
-                             vus[size_t(j)]);
+                    QCOMPARE(
+                        lecon.item(w.mots()[size_t(j)]->grab().toImage().convertToFormat(QImage::Format_RGB32), script),
+                        vus[size_t(j)]);
                 QVERIFY(w.notes()[size_t(item - 1)]->isHidden());
             }
             fautes += int(essais.size());
@@ -272,7 +273,7 @@ private slots:
             if (item < 10) {
                 KimImage* marque = w.notes()[size_t(item - 1)];
                 QVERIFY(marque->isVisible());
-                const QString attendue = essais.isEmpty()        ? QStringLiteral("vert")
+                const QString attendue = essais.isEmpty()     ? QStringLiteral("vert")
                                          : essais.size() == 1 ? QStringLiteral("jaune")
                                                               : QStringLiteral("rouge");
                 QCOMPARE(teinte(marque), attendue);
@@ -302,10 +303,14 @@ private slots:
         QTest::addColumn<QStringList>("avant");  // controls clicked before the one that meets the damage
         QTest::addColumn<QString>("clic");
         QTest::addColumn<QString>("nomme");  // what the message names
-        QTest::newRow("leçon tronquée") << "lecon" << QStringList{"elev2"} << "exe10" << "donnees/repere2.lec";
-        QTest::newRow("image illisible") << "image" << QStringList{"elev3"} << "exe1" << "images/anglaise/";
-        QTest::newRow("enregistrement vide") << "son" << QStringList{} << "elev0" << "sons/choiexe.mp3";
-        QTest::newRow("dossier absent") << "dossier" << QStringList{"imglet", "elev0"} << "exe1" << "images/manuelle";
+        QTest::newRow("leçon tronquée") << "lecon" << QStringList{"elev2"} << "exe10"
+                                        << "donnees/repere2.lec";
+        QTest::newRow("image illisible") << "image" << QStringList{"elev3"} << "exe1"
+                                         << "images/anglaise/";
+        QTest::newRow("enregistrement vide") << "son" << QStringList{} << "elev0"
+                                             << "sons/choiexe.mp3";
+        QTest::newRow("dossier absent") << "dossier" << QStringList{"imglet", "elev0"} << "exe1"
+                                        << "images/manuelle";
     }
     void contenu_abime()
     {
@@ -340,7 +345,8 @@ private slots:
             remplacer(QStringLiteral("donnees/repere2.lec"), f.read(500));
         } else if (cas == "image") {
             for (const char* m : {"mare", "papa", "maman", "école", "vélo", "bus", "rire", "mur", "lire", "sol"})
-                remplacer(QStringLiteral("images/anglaise/%1.bmp").arg(QString::fromUtf8(m)), "ceci n'est pas une image");
+                remplacer(QStringLiteral("images/anglaise/%1.bmp").arg(QString::fromUtf8(m)),
+                          "ceci n'est pas une image");
         } else if (cas == "son") {
             remplacer(QStringLiteral("sons/choiexe.mp3"), {});
         } else {
@@ -376,7 +382,7 @@ private slots:
             const QList<QByteArray> lignes = f.readAll().trimmed().split('\n');
             return lignes.last().split(' ').value(3);
         };
-        const QMap<QString, QWidget*> controles{{"elev0", w.elev0}, {"elev2", w.elev2}, {"elev3", w.elev3},
+        const QMap<QString, QWidget*> controles{{"elev0", w.elev0},   {"elev2", w.elev2}, {"elev3", w.elev3},
                                                 {"imglet", w.imglet}, {"exe1", w.exe1},   {"exe10", w.exe10}};
         for (const QString& c : avant) {
             Banc::cliquer(controles.value(c));

@@ -139,7 +139,7 @@ private slots:
             if (item == 10) break;
             QCOMPARE(w.exercice().fautes(), quint16(fautes));
             QCOMPARE(w.exercice().numitem(), quint16(item + 1));
-            const QString attendue = faux == 0 ? QStringLiteral("vert")
+            const QString attendue = faux == 0   ? QStringLiteral("vert")
                                      : faux == 1 ? QStringLiteral("jaune")
                                                  : QStringLiteral("rouge");
             QCOMPARE(teinte(w.notes()[size_t(item - 1)]), attendue);
