@@ -192,3 +192,15 @@ struct Banc
     // Clicks a control as the child would, through the event loop's entry.
     static void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
 };
+
+// Green, yellow or red, by the colour at the middle of a mark as it is drawn.
+inline QString teinte(QWidget* marque)
+{
+    const QImage img = marque->grab().toImage();
+    const QColor c = img.pixelColor(img.width() / 2, img.height() / 2);
+    const int r = c.red(), g = c.green(), b = c.blue();
+    if (g > r + 50 && g > b + 50) return QStringLiteral("vert");
+    if (r > g + 80 && r > b + 80) return QStringLiteral("rouge");
+    if (r > 150 && g > 120 && b < g - 60) return QStringLiteral("jaune");
+    return QStringLiteral("?");
+}

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSignalSpy>
 
 namespace {
 ExerciceFini exercice(int cat, int exe, const QList<int>& erreurs, qint64 finMs = 0)
@@ -393,6 +394,67 @@ private slots:
         QVERIFY(etoiles[0]->isHidden());
         Banc::cliquer(w.elev3);
         QVERIFY(etoiles[0]->isHidden());
+        QVERIFY2(b.erreurs.isEmpty(), qPrintable(b.erreurs.join('\n')));
+    }
+
+    // A program killed as soon as an exercise ends keeps it: a notebook opened
+    // beside the first one, never closed, finds it, and the next board shows its
+    // star beside the exercise's caption with nothing else of the list moved;
+    // after a clean stop (flag, stop sign) the star is still there.
+    void etoile_apres_arret_brutal()
+    {
+        QTemporaryDir d;
+        auto etoiles = [](Tprincipale& w) {
+            QList<QLabel*> v;
+            for (QLabel* l : w.findChildren<QLabel*>())
+                if (!l->isHidden() && l->pixmap().width() == 18) v << l;
+            return v;
+        };
+        auto liste = [](Tprincipale& w) {
+            QList<QRect> v;
+            for (KimLabel* e : w.exercices()) v << (e->isVisible() ? e->geometry() : QRect());
+            return v;
+        };
+        Carnet premier(d.path());
+        Banc b;
+        Tprincipale& w = b.eleves();
+        w.brancherCarnet(&premier);
+        Banc::cliquer(w.elev0);
+        const QList<QRect> avant = liste(w);
+        QVERIFY(etoiles(w).isEmpty());
+        Banc::cliquer(w.exe1);
+        for (int item = 0; item < 10; ++item) {
+            if (item % 3 == 1) Banc::cliquer(w.mots()[size_t((w.exercice().bonne() + 1) % 3)]);
+            Banc::cliquer(w.mots()[w.exercice().bonne()]);
+        }
+        QVERIFY(w.elev0->isVisible());
+
+        // The first program is gone without closing anything.
+        for (int depart = 0; depart < 2; ++depart) {
+            Carnet suivant(d.path());
+            QCOMPARE(suivant.nombreExercices(), 1);
+            LecteurEnregistreur lecteur;
+            Tprincipale w2(lecteur, b.hasard);
+            w2.brancherCarnet(&suivant);
+            w2.show();
+            w2.premier = false;
+            w2.Timer1Timer();
+            Banc::cliquer(w2.elev0);
+            const QList<QLabel*> e = etoiles(w2);
+            QCOMPARE(e.size(), 1);
+            QCOMPARE(e[0]->x(), w2.exe1->x() + w2.exe1->width() + 1);
+            QCOMPARE(liste(w2), avant);
+            const QImage img = e[0]->pixmap().toImage();
+            QCOMPARE(QColor(img.pixel(9, 10)), QColor(245, 200, 0));  // three wrong clicks: « cbien »
+            if (depart == 0) {
+                // A clean stop this time.
+                Banc::cliquer(w2.fleche);
+                Banc::cliquer(w2.drap);
+                QSignalSpy fermee(&w2, &Tprincipale::fermee);
+                Banc::cliquer(w2.stop);
+                QCOMPARE(fermee.count(), 1);
+            }
+        }
         QVERIFY2(b.erreurs.isEmpty(), qPrintable(b.erreurs.join('\n')));
     }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QContextMenuEvent>
+#include <QRegularExpression>
 
 class TestOptions : public QObject
 {
@@ -47,13 +48,28 @@ private slots:
         QVERIFY(b.lecteur.joues.isEmpty());  // the switches themselves are silent
     }
 
+    // With click sounds on, a click sound comes first, then what the control says.
+    void bruitage_fait_sonner_le_clic_suivant_data()
+    {
+        QTest::addColumn<bool>("perroquet");
+        QTest::addColumn<QByteArray>("dit");
+        QTest::newRow("élève") << false << QByteArray("sons\\choiexe.mp3");
+        QTest::newRow("perroquet") << true << QByteArray("sons\\eleve.mp3");
+    }
     void bruitage_fait_sonner_le_clic_suivant()
     {
+        QFETCH(bool, perroquet);
+        QFETCH(QByteArray, dit);
         Banc b;
         Tprincipale& w = b.eleves();
         Banc::cliquer(w.imgbruit);
-        Banc::cliquer(w.elev1);
-        QVERIFY(b.lecteur.joues.first().startsWith("sons\\click"));
+        Banc::cliquer(perroquet ? static_cast<QWidget*>(w.perrot) : w.elev1);
+        QCOMPARE(b.lecteur.joues.size(), 2);
+        QVERIFY2(QRegularExpression(QStringLiteral("^sons\\\\click[0-6]\\.mp3$"))
+                     .match(QString::fromLatin1(b.lecteur.joues[0]))
+                     .hasMatch(),
+                 b.lecteur.joues[0].constData());
+        QCOMPARE(b.lecteur.joues[1], dit);
     }
 
     void dansantes_par_menu()
@@ -94,6 +110,50 @@ private slots:
             QTRY_VERIFY(w.PopupMenu1->isVisible());
             w.PopupMenu1->hide();
         }
+    }
+
+    // The menu, opened by a right click and used from the keyboard by its
+    // underlined letters: its check marks follow the corner pictures both ways,
+    // each letter switches its option and closes the menu, Escape closes it.
+    void menu_au_clavier()
+    {
+        Banc b;
+        Tprincipale& w = b.eleves();
+        const QString son = w.imgbruit->source(), ecriture = w.imglet->source();
+        auto ouvrir = [&] {
+            QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(250, 200), w.mapToGlobal(QPoint(250, 200)));
+            QApplication::sendEvent(&w, &e);
+            QTRY_VERIFY(w.PopupMenu1->isVisible());
+        };
+        auto touche = [&](Qt::Key k) {
+            QTest::keyClick(w.PopupMenu1, k);
+            QTRY_VERIFY(w.PopupMenu1->isHidden());
+        };
+        auto coches = [&] {
+            return QList<bool>{w.Avecsonslorsdesclicks1->isChecked(), w.Affichageencrituremanuelle1->isChecked(),
+                               w.Aveclettresdansantes1->isChecked()};
+        };
+        QCOMPARE(coches(), (QList<bool>{false, false, true}));
+        Banc::cliquer(w.imgbruit);
+        ouvrir();
+        QCOMPARE(coches(), (QList<bool>{true, false, true}));
+        touche(Qt::Key_C);
+        QVERIFY(!w.bruitage);
+        QCOMPARE(w.imgbruit->source(), son);
+        Banc::cliquer(w.imglet);
+        ouvrir();
+        QCOMPARE(coches(), (QList<bool>{false, true, true}));
+        touche(Qt::Key_M);
+        QVERIFY(!w.manuelle);
+        QCOMPARE(w.imglet->source(), ecriture);
+        ouvrir();
+        touche(Qt::Key_D);
+        QVERIFY(!w.dansantes);
+        ouvrir();
+        QCOMPARE(coches(), (QList<bool>{false, false, false}));
+        touche(Qt::Key_Escape);
+        QCOMPARE(coches(), (QList<bool>{false, false, false}));
+        QVERIFY(b.lecteur.joues.isEmpty());
     }
 
     // The sentence to complete stays whole and readable: the widest sentence of

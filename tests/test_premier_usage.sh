@@ -4,8 +4,10 @@
 # repository's root it finds its content beside the program; with no content
 # anywhere one message box says so and the program ends with status 1; a second
 # start while one runs ends at once with status 0 and leaves one board; a socket
-# left by a killed program does not block; with no usable sound output a message
-# box says so once, and the board still answers.
+# left by a killed program does not block; damaged content met in a handler is
+# told in a box titled "Kimbalo" that Return closes, and the board goes on (the
+# other damages are met in-process, test_categories); with no usable sound output
+# a message box says so once, and the board still answers.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +16,7 @@ racine=$(cd "$ici/.." && pwd)
 preparer "$0" "$@"
 # Only what is said matters here, not how it sounds: a tenth of the time.
 echelle_temps=${KIMBALO_ECHELLE_TEMPS:-0.1}
-eval "$(python3 "$tmp/son.py" durees "$build/data/sons" choiexe)"
+eval "$(python3 "$tmp/son.py" durees "$build/data/sons" choiexe fin)"
 
 # The other windows of the program titled "Kimbalo" that are neither the board nor
 # the splash (410x362): message boxes. Their ids, one a line.
@@ -76,6 +78,30 @@ wait "$pid" 2>/dev/null
 lancer "$build/data"
 rafale 0 0.6 10
 [ "$debut" != -1 ] || echec "$cas : pas d'air d'accueil"
+arreter
+
+# ---- Damaged content: the error box over the board, closed with Return ----
+cas="enregistrement vide"
+cp -rs "$build/data" "$tmp/abime"
+rm -f "$tmp/abime/sons/choiexe.mp3"
+: >"$tmp/abime/sons/choiexe.mp3"
+lancer "$tmp/abime"
+rafale 0 0.6 10
+rafale "$suite" 0.6 8
+[ "$debut" != -1 ] || echec "$cas : l'écran des élèves ne vient pas"
+clic 189 500
+boite=""
+for _ in $(seq 100); do
+  vivant || echec "$cas : le programme s'est arrêté"
+  boite=$(boites | head -1)
+  [ -n "$boite" ] && break
+  sleep 0.1
+done
+[ -n "$boite" ] || echec "$cas : pas de boîte d'erreur"
+fermer_boite "$boite"
+vivant || echec "$cas : le programme s'est arrêté après la boîte"
+clic_et_ecoute 56 502
+proche "$duree" "$d_fin" || echec "$cas : le drapeau ne dit pas « fin » après l'erreur ($duree s)"
 arreter
 
 # ---- No content anywhere: one box, then status 1, no board ----

@@ -111,6 +111,46 @@ private slots:
         QCOMPARE(w.exercice().erreurs(), quint16(2));
     }
 
+    // A whole exercise of letters as young children play it: every picture
+    // double-clicked, left to right, until the right one. The second click of
+    // each comes while the answer is said: it neither answers the next item nor
+    // counts a second wrong answer; each mark has the colour of the wrong
+    // pictures tried, and the marks of the items not reached stay hidden.
+    void double_clics_tout_un_exercice()
+    {
+        Banc b;
+        Tprincipale& w = b.eleves();
+        Banc::cliquer(w.elev0);
+        Banc::cliquer(w.exe1);
+        b.lecteur.retenir = true;
+        int fautes = 0;
+        for (int item = 1; item <= 10; ++item) {
+            const QString ou = QStringLiteral("item %1").arg(item);
+            int faux = 0;
+            bool trouve = false;
+            for (int essai = 0; essai < 3 && !trouve; ++essai) {
+                doubleClic(w.mots()[size_t(essai)]);
+                toutLiberer(b.lecteur);
+                trouve = item < 10 ? w.notes()[size_t(item - 1)]->isVisible() : w.elev0->isVisible();
+                if (!trouve) ++faux;
+            }
+            QVERIFY2(trouve, qPrintable(ou + QStringLiteral(" : aucune image n'est la bonne")));
+            fautes += faux;
+            if (item == 10) break;
+            QCOMPARE(w.exercice().fautes(), quint16(fautes));
+            QCOMPARE(w.exercice().numitem(), quint16(item + 1));
+            const QString attendue = faux == 0   ? QStringLiteral("vert")
+                                     : faux == 1 ? QStringLiteral("jaune")
+                                                 : QStringLiteral("rouge");
+            QCOMPARE(teinte(w.notes()[size_t(item - 1)]), attendue);
+            for (int k = item; k < 10; ++k) QVERIFY2(w.notes()[size_t(k)]->isHidden(), qPrintable(ou));
+        }
+        QVERIFY(w.elev0->isVisible());
+        for (KimImage* m : w.mots()) QVERIFY(m->isHidden());
+        QCOMPARE(b.lecteur.joues.count("sons\\finexe.mp3"), 1);
+        QVERIFY(b.erreurs.isEmpty());
+    }
+
     // The flag clicked during the parrot's prompt pauses once the prompt is over.
     void drapeau_attend_son_tour()
     {
