@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "parcours/historique.h"
+
+#include <algorithm>
+#include <tuple>
+
+int ExerciceJoue::justesDuPremierCoup() const
+{
+    return int(std::count_if(items.begin(), items.end(), [](const ItemJoue& i) { return i.justeDuPremierCoup(); }));
+}
+
+namespace {
+// A total order, so that any interleaving of the same exercises sorts the same.
+std::strong_ordering comparerItems(const ItemJoue& a, const ItemJoue& b)
+{
+    if (auto c = std::tie(a.categorie, a.exercice) <=> std::tie(b.categorie, b.exercice); c != 0) return c;
+    if (auto c = a.texte.compare(b.texte) <=> 0; c != 0) return c;
+    if (auto c = a.delaiMs <=> b.delaiMs; c != 0) return c;
+    if (auto c = a.images.join(QChar(0)).compare(b.images.join(QChar(0))) <=> 0; c != 0) return c;
+    return a.fautes.join(QChar(0)).compare(b.fautes.join(QChar(0))) <=> 0;
+}
+
+bool avant(const ExerciceJoue* a, const ExerciceJoue* b)
+{
+    if (a->fin != b->fin) return a->fin < b->fin;
+    if (a->debut != b->debut) return a->debut < b->debut;
+    if (auto c = std::tie(a->categorie, a->exercice) <=> std::tie(b->categorie, b->exercice); c != 0) return c < 0;
+    return std::lexicographical_compare_three_way(a->items.begin(), a->items.end(), b->items.begin(), b->items.end(),
+                                                  comparerItems) < 0;
+}
+}
+
+QList<const ExerciceJoue*> chronologie(const Historique& h)
+{
+    QList<const ExerciceJoue*> c;
+    c.reserve(h.size());
+    for (const ExerciceJoue& e : h) c << &e;
+    std::sort(c.begin(), c.end(), avant);
+    c.erase(std::unique(c.begin(), c.end(), [](const ExerciceJoue* a, const ExerciceJoue* b) { return *a == *b; }),
+            c.end());
+    return c;
+}
