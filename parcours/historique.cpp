@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 int ExerciceJoue::justesDuPremierCoup() const
 {
@@ -20,23 +21,33 @@ std::strong_ordering comparerItems(const ItemJoue& a, const ItemJoue& b)
     return a.fautes.join(QChar(0)).compare(b.fautes.join(QChar(0))) <=> 0;
 }
 
-bool avant(const ExerciceJoue* a, const ExerciceJoue* b)
+// Sorted by value, the history itself left as it is.
+struct Place
 {
-    if (a->fin != b->fin) return a->fin < b->fin;
-    if (a->debut != b->debut) return a->debut < b->debut;
-    if (auto c = std::tie(a->categorie, a->exercice) <=> std::tie(b->categorie, b->exercice); c != 0) return c < 0;
-    return std::lexicographical_compare_three_way(a->items.begin(), a->items.end(), b->items.begin(), b->items.end(),
-                                                  comparerItems) < 0;
+    QDateTime fin, debut;
+    const ExerciceJoue* e;
+};
+
+bool avant(const Place& a, const Place& b)
+{
+    if (a.fin != b.fin) return a.fin < b.fin;
+    if (a.debut != b.debut) return a.debut < b.debut;
+    if (auto c = std::tie(a.e->categorie, a.e->exercice) <=> std::tie(b.e->categorie, b.e->exercice); c != 0)
+        return c < 0;
+    return std::lexicographical_compare_three_way(a.e->items.begin(), a.e->items.end(), b.e->items.begin(),
+                                                  b.e->items.end(), comparerItems) < 0;
 }
 }
 
 QList<const ExerciceJoue*> chronologie(const Historique& h)
 {
+    std::vector<Place> p;
+    p.reserve(size_t(h.size()));
+    for (const ExerciceJoue& e : h) p.push_back({e.fin, e.debut, &e});
+    std::sort(p.begin(), p.end(), avant);
     QList<const ExerciceJoue*> c;
     c.reserve(h.size());
-    for (const ExerciceJoue& e : h) c << &e;
-    std::sort(c.begin(), c.end(), avant);
-    c.erase(std::unique(c.begin(), c.end(), [](const ExerciceJoue* a, const ExerciceJoue* b) { return *a == *b; }),
-            c.end());
+    for (const Place& x : p)
+        if (c.isEmpty() || !(*c.last() == *x.e)) c << x.e;
     return c;
 }

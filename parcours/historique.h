@@ -20,10 +20,10 @@ struct ItemJoue
     // The exercise whose list holds the item (1..10), in a review too: its rule
     // of wrong pictures is that exercise's.
     int exercice = 1;
-    QString texte;           // the record asked
-    QStringList images;      // the three pictures shown, by slot, each as its record's text
-    QStringList fautes;      // the pictures clicked wrong, in order
-    qint64 delaiMs = 0;      // from the end of the prompt to the right click
+    QString texte;       // the record asked
+    QStringList images;  // the three pictures shown, by slot, each as its record's text
+    QStringList fautes;  // the pictures clicked wrong, in order
+    qint64 delaiMs = 0;  // from the end of the prompt to the right click
     bool justeDuPremierCoup() const { return fautes.isEmpty(); }
     bool operator==(const ItemJoue&) const = default;
 };

@@ -7,9 +7,9 @@ namespace {
 struct Suivi
 {
     Maitrise maitrise = Maitrise::nouveau;
-    bool derniereBonne = false;  // the last play had 9 or more right at the first click
-    int dernierRang = -1;        // rank of the last play in the chronology
-    bool dernierePauvre = false; // the last play had fewer than 5
+    bool derniereBonne = false;   // the last play had 9 or more right at the first click
+    int dernierRang = -1;         // rank of the last play in the chronology
+    bool dernierePauvre = false;  // the last play had fewer than 5
 };
 
 // One pass over the history, in the order it was played.
@@ -23,7 +23,8 @@ QMap<CleExercice, Suivi> suivre(const Historique& h)
         Suivi& x = s[{e.categorie, e.exercice}];
         const int justes = e.justesDuPremierCoup();
         const bool bonne = justes >= k_justesPourAcquis;
-        if (x.maitrise != Maitrise::acquis) x.maitrise = bonne && x.derniereBonne ? Maitrise::acquis : Maitrise::enCours;
+        if (x.maitrise != Maitrise::acquis)
+            x.maitrise = bonne && x.derniereBonne ? Maitrise::acquis : Maitrise::enCours;
         x.derniereBonne = bonne;
         x.dernierePauvre = justes < k_justesPourAvancer;
         x.dernierRang = rang;

@@ -6,27 +6,44 @@
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
 
-#include <QMap>
-#include <QSet>
+#include <QHash>
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace {
 struct Etat
 {
     bool dedans = false;
     ItemARevoir item;
-    QMap<QString, int> fois;  // plays of the item in which each picture was clicked wrong
+    QList<QPair<QString, int>> fois;  // plays of the item in which each picture was clicked wrong
 };
 
-QMap<QPair<int, QString>, Etat> etats(const Historique& h)
+// One pass over the history in the order it was played, every item in a table
+// by category and text.
+std::vector<Etat> etats(const Historique& h)
 {
-    QMap<QPair<int, QString>, Etat> s;
+    std::vector<Etat> s;
+    QHash<QPair<int, QString>, size_t> places;
     for (const ExerciceJoue* e : chronologie(h)) {
         const QDate jour = e->fin.date();
         for (const ItemJoue& i : e->items) {
-            Etat& x = s[{i.categorie, i.texte}];
+            auto p = places.constFind({i.categorie, i.texte});
+            if (p == places.cend()) {
+                p = places.insert({i.categorie, i.texte}, s.size());
+                s.emplace_back();
+                s.back().item.categorie = i.categorie;
+                s.back().item.texte = i.texte;
+            }
+            Etat& x = s[*p];
             if (!i.justeDuPremierCoup()) {
-                for (const QString& f : QSet<QString>(i.fautes.begin(), i.fautes.end())) ++x.fois[f];
+                for (qsizetype k = 0; k < i.fautes.size(); ++k) {
+                    const QString& f = i.fautes[k];
+                    if (i.fautes.indexOf(f) < k) continue;  // once a play
+                    auto c = std::find_if(x.fois.begin(), x.fois.end(), [&](const auto& n) { return n.first == f; });
+                    if (c == x.fois.end()) x.fois.append({f, 1});
+                    else ++c->second;
+                }
                 x.item.confondu = i.fautes.last();
                 x.dedans = true;
                 x.item.boite = 1;
@@ -48,15 +65,16 @@ QMap<QPair<int, QString>, Etat> etats(const Historique& h)
 QList<ItemARevoir> dansLesBoites(const Historique& h, int categorie)
 {
     QList<ItemARevoir> l;
-    const auto s = etats(h);
-    for (auto i = s.begin(); i != s.end(); ++i) {
-        if (!i->dedans || (categorie >= 0 && i.key().first != categorie)) continue;
-        ItemARevoir r = i->item;
-        r.categorie = i.key().first;
-        r.texte = i.key().second;
-        r.fois = i->fois.value(r.confondu);
+    for (const Etat& x : etats(h)) {
+        if (!x.dedans || (categorie >= 0 && x.item.categorie != categorie)) continue;
+        ItemARevoir r = x.item;
+        for (const auto& n : x.fois)
+            if (n.first == r.confondu) r.fois = n.second;
         l << r;
     }
+    std::sort(l.begin(), l.end(), [](const ItemARevoir& a, const ItemARevoir& b) {
+        return a.categorie != b.categorie ? a.categorie < b.categorie : a.texte < b.texte;
+    });
     return l;
 }
 }

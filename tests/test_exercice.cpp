@@ -32,8 +32,8 @@ struct HasardScripte : Hasard
 
 struct Lecons
 {
-    QStringList lus;        // "fichier:numero" of every record read
-    QByteArray motSpecial;  // when set, record 3 of category 0 reads this
+    QStringList lus;          // "fichier:numero" of every record read
+    QByteArray motSpecial;    // when set, record 3 of category 0 reads this
     QList<QByteArray> liste;  // when set, the ten records of every exercise
     LecteurLecons lecteur()
     {
@@ -176,7 +176,8 @@ private slots:
                     b.m.attribmot();
                     const quint16 t = b.m.tirage();
                     if (item == 0) QVERIFY(t != dernier);
-                    QVERIFY2(!vus.contains(t), qPrintable(QStringLiteral("graine %1 : item %2 redemandé").arg(graine).arg(t)));
+                    QVERIFY2(!vus.contains(t),
+                             qPrintable(QStringLiteral("graine %1 : item %2 redemandé").arg(graine).arg(t)));
                     vus << t;
                     const auto& im = b.m.images();
                     const auto& o = b.m.ordre();

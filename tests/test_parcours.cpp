@@ -62,8 +62,7 @@ QString toutAcquisAvant(int categorie)
     QString s;
     for (const Categorie& c : categories())
         if (c.numero < categorie)
-            for (int n = 1; n <= c.exercices; ++n)
-                s += QStringLiteral("%1/%2:10 %1/%2:10 ").arg(c.numero).arg(n);
+            for (int n = 1; n <= c.exercices; ++n) s += QStringLiteral("%1/%2:10 %1/%2:10 ").arg(c.numero).arg(n);
     return s;
 }
 
@@ -92,8 +91,7 @@ Historique histoireItem(const QString& histoire, const QString& texte = QStringL
 QStringList liste(int c, int exercice)
 {
     QStringList l;
-    for (const QString& s : categorie(c).bulles[size_t(exercice - 1)].split(QLatin1Char(',')))
-        l << s.trimmed();
+    for (const QString& s : categorie(c).bulles[size_t(exercice - 1)].split(QLatin1Char(','))) l << s.trimmed();
     return l;
 }
 
@@ -136,21 +134,35 @@ private slots:
     {
         QTest::addColumn<QString>("jeux");
         QTest::addColumn<QString>("attendue");
-        QTest::newRow("rien joué") << "" << "0/1";
-        QTest::newRow("le premier joué une fois") << "0/1:10" << "0/1";
-        QTest::newRow("le premier acquis") << "0/1:10 0/1:9" << "0/2";
-        QTest::newRow("l'ordre du catalogue, pas celui joué") << "0/3:10 0/3:10 0/1:10 0/1:10" << "0/2";
+        QTest::newRow("rien joué") << ""
+                                   << "0/1";
+        QTest::newRow("le premier joué une fois") << "0/1:10"
+                                                  << "0/1";
+        QTest::newRow("le premier acquis") << "0/1:10 0/1:9"
+                                           << "0/2";
+        QTest::newRow("l'ordre du catalogue, pas celui joué") << "0/3:10 0/3:10 0/1:10 0/1:10"
+                                                              << "0/2";
         QTest::newRow("une catégorie acquise") << toutAcquisAvant(1) << "1/1";
-        QTest::newRow("n - 1 après moins de 5") << "0/1:10 0/1:10 0/2:4" << "0/1";
-        QTest::newRow("5 justes: pas de recul") << "0/1:10 0/1:10 0/2:5" << "0/2";
-        QTest::newRow("n - 1 rejoué une fois") << "0/1:10 0/1:10 0/2:4 0/1:3" << "0/2";
-        QTest::newRow("le recul tient malgré d'autres jeux") << "0/1:10 0/1:10 0/2:4 2/5:10 1/1:0" << "0/1";
-        QTest::newRow("compte le dernier jeu de n seulement") << "0/1:10 0/1:10 0/2:4 0/2:8" << "0/2";
-        QTest::newRow("n - 1 jamais joué") << "0/5:0" << "0/4";
-        QTest::newRow("le premier exercice ne recule pas") << "0/1:0" << "0/1";
-        QTest::newRow("le plus récent recul décide") << "0/4:2 0/1:10 0/1:10 1/3:1" << "1/2";
-        QTest::newRow("recul au-delà d'un acquis") << "0/1:10 0/1:10 0/2:10 0/2:10 0/3:0" << "0/2";
-        QTest::newRow("les révisions ne comptent pas") << "0/1:10 0/1:10 0/0:0" << "0/2";
+        QTest::newRow("n - 1 après moins de 5") << "0/1:10 0/1:10 0/2:4"
+                                                << "0/1";
+        QTest::newRow("5 justes: pas de recul") << "0/1:10 0/1:10 0/2:5"
+                                                << "0/2";
+        QTest::newRow("n - 1 rejoué une fois") << "0/1:10 0/1:10 0/2:4 0/1:3"
+                                               << "0/2";
+        QTest::newRow("le recul tient malgré d'autres jeux") << "0/1:10 0/1:10 0/2:4 2/5:10 1/1:0"
+                                                             << "0/1";
+        QTest::newRow("compte le dernier jeu de n seulement") << "0/1:10 0/1:10 0/2:4 0/2:8"
+                                                              << "0/2";
+        QTest::newRow("n - 1 jamais joué") << "0/5:0"
+                                           << "0/4";
+        QTest::newRow("le premier exercice ne recule pas") << "0/1:0"
+                                                           << "0/1";
+        QTest::newRow("le plus récent recul décide") << "0/4:2 0/1:10 0/1:10 1/3:1"
+                                                     << "1/2";
+        QTest::newRow("recul au-delà d'un acquis") << "0/1:10 0/1:10 0/2:10 0/2:10 0/3:0"
+                                                   << "0/2";
+        QTest::newRow("les révisions ne comptent pas") << "0/1:10 0/1:10 0/0:0"
+                                                       << "0/2";
         QTest::newRow("les phrases ont cinq exercices")
             << toutAcquisAvant(5) + QStringLiteral("5/1:10 5/1:10 5/2:10 5/2:10 5/3:9 5/3:9 5/4:9 5/4:9") << "5/5";
         QTest::newRow("tout acquis") << toutAcquisAvant(6) << "aucune";
@@ -214,9 +226,9 @@ private slots:
     // category is another item; a review holds up to 10, the most overdue first.
     void revision_data()
     {
-        QTest::addColumn<int>("dusSyllabes");     // missed on day 0
-        QTest::addColumn<int>("recentsSyllabes"); // missed today: not due
-        QTest::addColumn<int>("dusPetitsMots");   // the same texts, in category 2
+        QTest::addColumn<int>("dusSyllabes");      // missed on day 0
+        QTest::addColumn<int>("recentsSyllabes");  // missed today: not due
+        QTest::addColumn<int>("dusPetitsMots");    // the same texts, in category 2
         QTest::addColumn<bool>("proposee");
         QTest::addColumn<int>("items");
         QTest::newRow("aucun") << 0 << 0 << 0 << false << 0;
@@ -259,13 +271,24 @@ private slots:
         QTest::addColumn<QString>("histoire");
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("lu");
-        QTest::newRow("trois fois la même") << "0:faux(on) 1:faux(on) 2:faux(on)" << "ou" << "ou ← on (3 fois)";
-        QTest::newRow("deux clics dans un même jeu") << "0:faux(on,on)" << "ou" << "ou ← on (1 fois)";
-        QTest::newRow("la dernière confusion") << "0:faux(on) 1:faux(an)" << "ou" << "ou ← an (1 fois)";
-        QTest::newRow("le dernier clic faux du jeu") << "0:faux(on) 1:faux(an,on)" << "ou" << "ou ← on (2 fois)";
-        QTest::newRow("compte aussi avant une sortie")
-            << "0:faux(on) 1:juste 4:juste 11:juste 12:faux(on)" << "ou" << "ou ← on (2 fois)";
-        QTest::newRow("une lettre se lit comme elle se montre") << "0:faux(majuB)" << "minub" << "b ← B (1 fois)";
+        QTest::newRow("trois fois la même") << "0:faux(on) 1:faux(on) 2:faux(on)"
+                                            << "ou"
+                                            << "ou ← on (3 fois)";
+        QTest::newRow("deux clics dans un même jeu") << "0:faux(on,on)"
+                                                     << "ou"
+                                                     << "ou ← on (1 fois)";
+        QTest::newRow("la dernière confusion") << "0:faux(on) 1:faux(an)"
+                                               << "ou"
+                                               << "ou ← an (1 fois)";
+        QTest::newRow("le dernier clic faux du jeu") << "0:faux(on) 1:faux(an,on)"
+                                                     << "ou"
+                                                     << "ou ← on (2 fois)";
+        QTest::newRow("compte aussi avant une sortie") << "0:faux(on) 1:juste 4:juste 11:juste 12:faux(on)"
+                                                       << "ou"
+                                                       << "ou ← on (2 fois)";
+        QTest::newRow("une lettre se lit comme elle se montre") << "0:faux(majuB)"
+                                                                << "minub"
+                                                                << "b ← B (1 fois)";
     }
     void confusions()
     {
@@ -288,27 +311,28 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("confondu");
         QTest::addColumn<QStringList>("possibles");  // for the second picture
-        QTest::newRow("an: ni en ni am") << 1 << 1 << liste(1, 1) << "an" << "on"
-                                         << QStringList{"eau", "ou", "or", "ur", "eu", "au"};
-        QTest::newRow("eau: pas au") << 1 << 1 << liste(1, 1) << "eau" << "ou"
-                                     << QStringList{"on", "an", "or", "en", "ur", "am", "eu"};
-        QTest::newRow("to: pas tau") << 1 << 2 << liste(1, 2) << "to" << "ta"
-                                     << QStringList{"ti", "tu", "tor", "tir", "ten", "tou", "ton"};
-        QTest::newRow("a: pas A") << 0 << 7 << liste(0, 7) << "a" << "e"
-                                  << QStringList{"i", "o", "u", "E", "I", "O", "U"};
-        QTest::newRow("h: ni G ni H") << 0 << 9 << liste(0, 9) << "h" << "g"
-                                      << QStringList{"j", "J", "l", "L", "m", "M"};
-        QTest::newRow("sans règle") << 3 << 1 << liste(3, 1) << "rire" << "lire"
+        QTest::newRow("an: ni en ni am") << 1 << 1 << liste(1, 1) << "an"
+                                         << "on" << QStringList{"eau", "ou", "or", "ur", "eu", "au"};
+        QTest::newRow("eau: pas au") << 1 << 1 << liste(1, 1) << "eau"
+                                     << "ou" << QStringList{"on", "an", "or", "en", "ur", "am", "eu"};
+        QTest::newRow("to: pas tau") << 1 << 2 << liste(1, 2) << "to"
+                                     << "ta" << QStringList{"ti", "tu", "tor", "tir", "ten", "tou", "ton"};
+        QTest::newRow("a: pas A") << 0 << 7 << liste(0, 7) << "a"
+                                  << "e" << QStringList{"i", "o", "u", "E", "I", "O", "U"};
+        QTest::newRow("h: ni G ni H") << 0 << 9 << liste(0, 9) << "h"
+                                      << "g" << QStringList{"j", "J", "l", "L", "m", "M"};
+        QTest::newRow("sans règle") << 3 << 1 << liste(3, 1) << "rire"
+                                    << "lire"
                                     << QStringList{"mare", "papa", "maman", "école", "vélo", "bus", "mur", "sol"};
         QTest::newRow("leçons renumérotées: l'item n'y est plus")
-            << 2 << 6 << liste(2, 6) << "mes" << "me"
-            << QStringList{"ce", "ci", "ses", "sous", "ta", "sa", "te", "mon", "ma"};
+            << 2 << 6 << liste(2, 6) << "mes"
+            << "me" << QStringList{"ce", "ci", "ses", "sous", "ta", "sa", "te", "mon", "ma"};
         QTest::newRow("aucune confusion gardée: deux tirées")
-            << 3 << 1 << liste(3, 1) << "rire" << ""
-            << QStringList{"mare", "papa", "maman", "école", "vélo", "bus", "mur", "lire", "sol"};
+            << 3 << 1 << liste(3, 1) << "rire"
+            << "" << QStringList{"mare", "papa", "maman", "école", "vélo", "bus", "mur", "lire", "sol"};
         QTest::newRow("la règle ne laisse que lui")
-            << 2 << 1 << QStringList{"a", "b", "b", "b", "b", "b", "b", "b", "b", "b"} << "a" << "b"
-            << QStringList{"b"};
+            << 2 << 1 << QStringList{"a", "b", "b", "b", "b", "b", "b", "b", "b", "b"} << "a"
+            << "b" << QStringList{"b"};
     }
     void intrus_de_revision()
     {
@@ -339,8 +363,8 @@ private slots:
     // same answers.
     void historique_fusionne()
     {
-        Historique h = historique(
-            QStringLiteral("0/1:10 0/1:9 0/2:3 0/1:6+1 0/2:9+1 0/2:10+2 0/3:4+2 1/1:2+3 0/0:5+4 1/1:10+4"));
+        Historique h =
+            historique(QStringLiteral("0/1:10 0/1:9 0/2:3 0/1:6+1 0/2:9+1 0/2:10+2 0/3:4+2 1/1:2+3 0/0:5+4 1/1:10+4"));
         for (ExerciceJoue& e : h) e.items[9].fautes = QStringList{QStringLiteral("y%1").arg(e.exercice)};
         Historique melange = h + h.mid(2, 4);
         std::mt19937 gen(7);
