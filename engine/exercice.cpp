@@ -55,6 +55,7 @@ void Exercice::comexe(quint16 n)
     m_erreurs = 0;
     m_fautes = 0;
     m_erreursItems.clear();
+    m_sac.clear();
     m_debut = horloge();
     allerA(Ecran::exercice);
 }

@@ -77,10 +77,12 @@ public:
     // Exercise n of the current category: counters cleared; then its first item
     // is drawn (attriblabel, attribmot).
     void comexe(quint16 n);
-    // Draws the item's index (never the one drawn last) and reads its record;
-    // in the sentences, draws one of its five sentences and reads it.
+    // Draws the item's index among those the exercise has not asked yet (never
+    // the one drawn last) and reads its record; in the sentences, draws one of
+    // its five sentences and reads it.
     void attriblabel();
-    // Draws the slot of the right picture and the two distractors.
+    // Draws the slot of the right picture and the two distractors, which never
+    // show the same picture while the item's rule offers another.
     void attribmot();
     // A click on answer slot k (0..2).
     Reponse juger(quint16 k);
@@ -144,6 +146,9 @@ private:
     quint16 m_fautes = 0;
     quint16 m_numitem = 0;
     quint16 m_ancien = 100;  // no item drawn yet: any index may come first
+    // The indices this exercise has not asked yet, in order: each of the ten
+    // comes once before any comes back.
+    QList<quint16> m_sac;
     quint16 m_numenreg = 0;
     quint16 m_numson = 0;
     QByteArray m_fichmots, m_fichphrases, m_mot, m_phrase;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How an item is drawn: which record is asked (never the one drawn last), its
-// sentence in the sentences, which slot holds the right picture and which
-// records the two distractors show; and the lesson records each draw reads.
+// How an item is drawn: which record is asked (each once per exercise, never
+// the one drawn last), its sentence in the sentences, which slot holds the right
+// picture and which records the two distractors show; and the lesson records
+// each draw reads.
 #include "engine/catalogue.h"
 #include "engine/enregistrements.h"
 #include "engine/exercice.h"
@@ -10,9 +11,18 @@
 
 void Exercice::attriblabel()
 {
+    // The indices not asked yet are held in order and one of them is drawn: the
+    // first item of an exercise is a draw of 10, as ever, and each later one a
+    // draw among those left, so that every item is asked once before any comes
+    // back. `ancien` (never the index drawn last, whatever the exercise) can
+    // only meet a full bag: within one, the index drawn last is out of it.
+    if (m_sac.isEmpty())
+        for (quint16 i = 0; i < k_elementsParExercice; ++i) m_sac << i;
+    qsizetype k;
     do {
-        m_tirage = quint16(m_hasard.tirer(k_elementsParExercice));
-    } while (m_tirage == m_ancien);
+        k = qsizetype(m_hasard.tirer(unsigned(m_sac.size())));
+    } while (m_sac[k] == m_ancien && m_sac.size() > 1);
+    m_tirage = m_sac.takeAt(k);
     m_ancien = m_tirage;
     lismot(m_tirage);
     if (phrases()) {
@@ -25,8 +35,8 @@ void Exercice::attriblabel()
 
 void Exercice::attribmot()
 {
-    // Slot first, then index; a pass is redrawn whole. Both distractors may name
-    // the same record: the distractor rule moves each one on its own.
+    // Slot first, then index; a pass is redrawn whole. The distractor rule moves
+    // each drawn index on its own.
     m_bonne = quint16(m_hasard.tirer(3));
     m_images[m_bonne] = nomimage(99);
     quint16 p, x;
@@ -35,12 +45,26 @@ void Exercice::attribmot()
         x = quint16(m_hasard.tirer(k_elementsParExercice));
     } while (p == m_bonne || x == m_tirage);
     m_images[p] = nomimage(ajustintrus(m_typeexe, m_numexe, m_tirage, x));
+    // The second distractor is drawn again while it shows the first one's picture,
+    // unless the rule leaves no other (a list where every other record reads the
+    // same): « me / mon / me » teaches nothing.
+    const QByteArray premier = m_images[p];
+    int autre = -1;  // whether another picture is possible: looked up at the first clash only
     quint16 q, y;
-    do {
+    for (;;) {
         q = quint16(m_hasard.tirer(3));
         y = quint16(m_hasard.tirer(k_elementsParExercice));
-    } while (q == m_bonne || q == p || y == m_tirage);
-    m_images[q] = nomimage(ajustintrus(m_typeexe, m_numexe, m_tirage, y));
+        if (q == m_bonne || q == p || y == m_tirage) continue;
+        y = ajustintrus(m_typeexe, m_numexe, m_tirage, y);
+        if (nomimage(y) != premier) break;
+        if (autre < 0) {
+            autre = 0;
+            for (quint16 v = 0; v < k_elementsParExercice && !autre; ++v)
+                if (v != m_tirage && nomimage(ajustintrus(m_typeexe, m_numexe, m_tirage, v)) != premier) autre = 1;
+        }
+        if (!autre) break;
+    }
+    m_images[q] = nomimage(y);
     m_ordre = {m_bonne, p, q};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/noms.h"
 #include "plateforme/erreur.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <random>
@@ -31,8 +32,9 @@ struct HasardScripte : Hasard
 
 struct Lecons
 {
-    QStringList lus;        // "fichier:numero" of every record read
-    QByteArray motSpecial;  // when set, record 3 of category 0 reads this
+    QStringList lus;          // "fichier:numero" of every record read
+    QByteArray motSpecial;    // when set, record 3 of category 0 reads this
+    QList<QByteArray> liste;  // when set, the ten records of every exercise
     LecteurLecons lecteur()
     {
         return [this](const QByteArray& fichier, int taille, quint32 n) -> QByteArray {
@@ -41,6 +43,7 @@ struct Lecons
             for (int c = 0; c < k_nombreCategories; ++c)
                 if (fichier == fichierMots(quint16(c))) {
                     if (c == 0 && n == 3 && !motSpecial.isEmpty()) return motSpecial;
+                    if (!liste.isEmpty()) return liste[n % 10];
                     return "c" + QByteArray::number(c) + "r" + QByteArray::number(n);
                 }
             throw KimErreur(QStringLiteral("fichier inconnu %1").arg(QString::fromLatin1(fichier)));
@@ -80,7 +83,7 @@ class TestExercice : public QObject
     Q_OBJECT
 private slots:
     // Slot before index; a pass redrawn whole; the second distractor in the one
-    // free slot; both distractors may show the same record; drawn in that order.
+    // free slot, never the first one's picture again; drawn in that order.
     void tirage_des_images()
     {
         Banc b;
@@ -92,17 +95,102 @@ private slots:
             2, 7,  // first distractor: slot 2, record 7
             0, 4,  // refused: index of the item
             2, 7,  // refused: slot taken
-            0, 7,  // second distractor: slot 0, record 7 again
+            0, 7,  // refused: the first distractor's picture
+            0, 8,  // second distractor: slot 0, record 8
         };
         b.commencer(2, 3);
         QVERIFY(b.hasard.suite.isEmpty());
         QCOMPARE(b.m.tirage(), quint16(4));
         QCOMPARE(b.m.bonne(), quint16(1));
-        QCOMPARE(b.m.images(), (std::array<QByteArray, 3>{"c2r27", "c2r24", "c2r27"}));
+        QCOMPARE(b.m.images(), (std::array<QByteArray, 3>{"c2r28", "c2r24", "c2r27"}));
         QCOMPARE(b.m.ordre(), (std::array<quint16, 3>{1, 2, 0}));
         // The word is read again before it is said, though a distractor was read last.
-        QCOMPARE(b.m.mot(), QByteArray("c2r27"));
+        QCOMPARE(b.m.mot(), QByteArray("c2r28"));
         QCOMPARE(b.m.sonItem(), QByteArray("c2r24"));
+    }
+
+    // Within an exercise each of the ten items is asked once, the later ones drawn
+    // among those left (in index order); the next exercise starts a full list
+    // again, never with the index drawn last.
+    void chaque_item_une_fois()
+    {
+        Banc b;
+        b.hasard.suite = {
+            7,              // item 7 of a full list
+            0, 1, 1, 2, 2,  // right answer in slot 0, records 1 and 2 beside it
+            7,              // the 8th of those left (0..6, 8, 9): item 8
+            0, 1, 1, 2, 2,
+        };
+        b.commencer(3, 2);
+        QCOMPARE(b.m.tirage(), quint16(7));
+        b.repondre(0);
+        b.m.itemSuivant();
+        b.m.attriblabel();
+        b.m.attribmot();
+        QCOMPARE(b.m.tirage(), quint16(8));
+        QVERIFY(b.hasard.suite.isEmpty());
+    }
+
+    // Over many seeded children: ten different items in each exercise, the first
+    // of the next never the last of the one before; two different wrong pictures
+    // unless the item's rule leaves only one. `liste` replaces the records of the
+    // exercise when given (a teacher's lesson with a word written twice).
+    void tirage_equitable_data()
+    {
+        QTest::addColumn<int>("categorie");
+        QTest::addColumn<int>("exercice");
+        QTest::addColumn<QList<QByteArray>>("liste");
+        QTest::addColumn<QList<int>>("sansAutre");  // items whose rule leaves one wrong picture
+        const QList<QByteArray> aucune;
+        QTest::newRow("lettres f / g") << 0 << 1 << aucune << QList<int>{};
+        QTest::newRow("voyelles et capitales") << 0 << 7 << aucune << QList<int>{};
+        QTest::newRow("voisines dans la liste") << 0 << 9 << aucune << QList<int>{};
+        QTest::newRow("an, en, am; eau, au") << 1 << 1 << aucune << QList<int>{};
+        QTest::newRow("to, tau") << 1 << 2 << aucune << QList<int>{};
+        QTest::newRow("me / mon") << 2 << 6 << aucune << QList<int>{};
+        QTest::newRow("rire, lire") << 3 << 1 << aucune << QList<int>{};
+        QTest::newRow("phrases") << 5 << 2 << aucune << QList<int>{};
+        QTest::newRow("un mot écrit neuf fois")
+            << 3 << 5 << QList<QByteArray>{"a", "b", "b", "b", "b", "b", "b", "b", "b", "b"} << QList<int>{0};
+        QTest::newRow("deux mots écrits deux fois")
+            << 2 << 4 << QList<QByteArray>{"a", "b", "c", "d", "e", "f", "g", "h", "a", "b"} << QList<int>{};
+    }
+    void tirage_equitable()
+    {
+        QFETCH(int, categorie);
+        QFETCH(int, exercice);
+        QFETCH(QList<QByteArray>, liste);
+        QFETCH(QList<int>, sansAutre);
+        for (unsigned graine = 0; graine < 300; ++graine) {
+            Banc b;
+            b.hasard.gen.seed(graine);
+            b.lecons.liste = liste;
+            quint16 dernier = 100;
+            for (int fois = 0; fois < 2; ++fois) {
+                b.m.choisireleve(quint16(categorie));
+                b.m.comexe(quint16(exercice));
+                QSet<quint16> vus;
+                for (int item = 0; item < 10; ++item) {
+                    if (item) b.m.itemSuivant();
+                    b.m.attriblabel();
+                    b.m.attribmot();
+                    const quint16 t = b.m.tirage();
+                    if (item == 0) QVERIFY(t != dernier);
+                    QVERIFY2(!vus.contains(t),
+                             qPrintable(QStringLiteral("graine %1 : item %2 redemandé").arg(graine).arg(t)));
+                    vus << t;
+                    const auto& im = b.m.images();
+                    const auto& o = b.m.ordre();
+                    if (!sansAutre.contains(t))
+                        QVERIFY2(im[o[1]] != im[o[2]], qPrintable(QStringLiteral("graine %1 : item %2, deux fois %3")
+                                                                      .arg(graine)
+                                                                      .arg(t)
+                                                                      .arg(QString::fromLatin1(im[o[1]]))));
+                    b.repondre(0);
+                }
+                dernier = b.m.tirage();
+            }
+        }
     }
 
     // The distractor rule moves a drawn index away from what sounds alike.

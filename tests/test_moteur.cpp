@@ -75,7 +75,7 @@ private slots:
     }
 
     // Slot before index; a pass redrawn whole; the second distractor in the one
-    // free slot; both distractors may show the same record; loads in order.
+    // free slot, never the first one's picture again; loads in order.
     void tirage_des_images()
     {
         Banc b;
@@ -90,7 +90,8 @@ private slots:
             2, 7,  // first distractor: mo3, record 7
             0, 4,  // refused: index of the item
             2, 7,  // refused: slot taken
-            0, 7,  // second distractor: mo1, record 7 again
+            0, 7,  // refused: the first distractor's picture
+            0, 8,  // second distractor: mo1, record 8
         };
         Banc::cliquer(w.exe3);
         QVERIFY(b.hasard.suite.isEmpty());
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(w.exercice().bonne(), quint16(1));
         QCOMPARE(w.mo2->source(), QStringLiteral("images\\anglaise\\c2r24.bmp"));
         QCOMPARE(w.mo3->source(), QStringLiteral("images\\anglaise\\c2r27.bmp"));
-        QCOMPARE(w.mo1->source(), QStringLiteral("images\\anglaise\\c2r27.bmp"));
+        QCOMPARE(w.mo1->source(), QStringLiteral("images\\anglaise\\c2r28.bmp"));
         // The word is read again before it is said, though a distractor was read last.
         QCOMPARE(b.lecteur.joues.mid(b.lecteur.joues.size() - 2),
                  (QList<QByteArray>{"sons\\clique.mp3", "sons\\c2r24.mp3"}));
@@ -221,7 +222,8 @@ private slots:
         QCOMPARE(w.mo3->source(), QStringLiteral("images\\anglaise\\c3r2.bmp"));
         b.contenu.supprimer(QStringLiteral("images/anglaise/c3r5.bmp"));
         b.lecteur.joues.clear();
-        b.hasard.suite = {0, 3, 0, 1, 5, 2, 6};  // praise; item 3 in mo1, mo2 <- 5 (missing), mo3 <- 6
+        // Praise; item 3 (the third of those left) in mo1, mo2 <- 5 (missing), mo3 <- 6.
+        b.hasard.suite = {0, 2, 0, 1, 5, 2, 6};
         Banc::cliquer(w.mo1);
         QCOMPARE(b.erreurs.size(), 1);
         QVERIFY2(b.erreurs[0].contains(QStringLiteral("« images/anglaise/c3r5.bmp »")), qPrintable(b.erreurs[0]));

@@ -57,8 +57,9 @@ private slots:
         QFETCH(unsigned, bonneSuivante);
         Banc b;
         Tprincipale& w = exercice(b);
-        // Praise; item 3 with its right picture in slot bonneSuivante.
-        b.hasard.suite = {0, 3, bonneSuivante, bonneSuivante == 0 ? 1u : 0u, 1, 2, 2};
+        // Praise; item 3 (the third of those left after item 0) with its right
+        // picture in slot bonneSuivante.
+        b.hasard.suite = {0, 2, bonneSuivante, bonneSuivante == 0 ? 1u : 0u, 1, 2, 2};
         doubleClic(w.mo1);
         QVERIFY(b.lecteur.parle());
         QVERIFY(k_eloges.contains(b.lecteur.dernier()));
