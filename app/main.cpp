@@ -12,6 +12,7 @@
 // screen of more pixels per point, shown through its frame (plateforme/cadre.h).
 #include "app/contenu.h"
 #include "app/demarrage.h"
+#include "app/francais.h"
 #include "app/instance.h"
 #include "apropo/tapp.h"
 #include "carnet/carnet.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     // frame of a dancing letter. A user's own choice stays.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    installerFrancais(app);
     installerPolices();
     // Every window's icon, the warning and message boxes' too.
     QApplication::setWindowIcon(QPixmap::fromImage(lireImage(QStringLiteral(":/art/icone.png"))));
