@@ -149,11 +149,10 @@ int main(int argc, char** argv)
             return carnet.get();
         });
         principale.PleinEcran1->setChecked(cadre && cadre->pleinEcran());
-        instance.surDemande([&principale] {
-            QWidget* f = fenetreHote(&principale);
-            f->show();
-            f->raise();
-            f->activateWindow();
+        // Another start: this one comes back in front, minimised or not, full
+        // screen if it was.
+        instance.surDemande([&principale, &cadre] {
+            ramenerDevant(fenetreHote(&principale), cadre && cadre->pleinEcran());
         });
         // Said once, when the first sound finds no output: after the handler that
         // plays that sound, in a box that does not hold the board.

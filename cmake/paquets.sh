@@ -13,7 +13,7 @@ paquets=(
   qt6-translations-l10n
 )
 if [ "${1:-}" = "--test" ]; then
-  paquets+=(xvfb xauth xdotool x11-utils clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev imagemagick python3)
+  paquets+=(xvfb xauth xdotool x11-utils openbox clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev imagemagick python3)
 fi
 manquants=()
 for p in "${paquets[@]}"; do
