@@ -294,7 +294,8 @@ private slots:
         Tpresent present;
         for (QLabel* l : {static_cast<QLabel*>(present.Label1), static_cast<QLabel*>(present.Label2)}) {
             const QRect r = l->geometry();
-            const QString ou = QStringLiteral("%1 : %2,%3 %4x%5").arg(l->text()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            const QString ou =
+                QStringLiteral("%1 : %2,%3 %4x%5").arg(l->text()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
             QVERIFY2(k_enseigneTitre.contains(r), qPrintable(ou));
             QVERIFY2(qAbs(r.center().x() - k_enseigneTitre.center().x()) <= 1, qPrintable(ou));
         }
@@ -302,7 +303,8 @@ private slots:
         // Together in the middle of the panel, as much room above as below.
         const int dessus = present.Label1->y() - k_enseigneTitre.top();
         const int dessous = k_enseigneTitre.bottom() - present.Label2->geometry().bottom();
-        QVERIFY2(qAbs(dessus - dessous) <= 1, qPrintable(QStringLiteral("%1 au-dessus, %2 au-dessous").arg(dessus).arg(dessous)));
+        QVERIFY2(qAbs(dessus - dessous) <= 1,
+                 qPrintable(QStringLiteral("%1 au-dessus, %2 au-dessous").arg(dessus).arg(dessous)));
     }
 };
 

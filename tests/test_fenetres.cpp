@@ -57,9 +57,14 @@ private slots:
         QTRY_VERIFY(w.PopupMenu1->isVisible());
         const QRect menu = w.PopupMenu1->geometry();
         const QString ou = QStringLiteral("menu %1,%2 %3x%4 sur %5,%6 %7x%8")
-                               .arg(menu.x()).arg(menu.y()).arg(menu.width()).arg(menu.height())
-                               .arg(s->availableGeometry().x()).arg(s->availableGeometry().y())
-                               .arg(s->availableGeometry().width()).arg(s->availableGeometry().height());
+                               .arg(menu.x())
+                               .arg(menu.y())
+                               .arg(menu.width())
+                               .arg(menu.height())
+                               .arg(s->availableGeometry().x())
+                               .arg(s->availableGeometry().y())
+                               .arg(s->availableGeometry().width())
+                               .arg(s->availableGeometry().height());
         QVERIFY2(s->availableGeometry().contains(menu), qPrintable(ou));
         // Every entry, the last one included, is drawn inside the menu.
         const QRect dernier = w.PopupMenu1->actionGeometry(w.Apropos1);

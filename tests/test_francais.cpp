@@ -2,14 +2,17 @@
 // The toolkit's own texts, which an adult meets in the notebook window's dialogs,
 // are in French once the program has installed Qt's translations.
 #include "app/francais.h"
+#include "carnet/fenetrecarnet.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
+#include <memory>
 
 class TestFrancais : public QObject
 {
@@ -47,6 +50,26 @@ private slots:
         QStringList textes;
         for (QAbstractButton* x : b->buttons()) textes << x->text();
         QVERIFY2(textes.contains(QStringLiteral("Annuler")), qPrintable(textes.join(QLatin1Char('|'))));
+    }
+
+    // The notebook's name box is wide enough for its title and the program's name after it.
+    void titres_entiers_data()
+    {
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("ajout") << QStringLiteral("Ajouter un enfant");
+        QTest::newRow("renommer") << QStringLiteral("Renommer");
+    }
+    void titres_entiers()
+    {
+        QFETCH(QString, titre);
+        QApplication::setApplicationDisplayName(QStringLiteral("Kimbalo"));
+        std::unique_ptr<QInputDialog> d(dialoguePrenom(nullptr, titre, QStringLiteral("Léa")));
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+        QVERIFY(d->width() >= fm.horizontalAdvance(titre + QStringLiteral(" — Kimbalo")) + 100);
+        QCOMPARE(d->textValue(), QStringLiteral("Léa"));
+        QCOMPARE(d->windowTitle(), titre);
     }
 
     void dates() { QCOMPARE(QLocale().toString(QDate(2026, 3, 1), QStringLiteral("MMMM")), QStringLiteral("mars")); }
