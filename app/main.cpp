@@ -12,6 +12,7 @@
 // screen of more pixels per point, shown through its frame (plateforme/cadre.h).
 #include "app/contenu.h"
 #include "app/demarrage.h"
+#include "app/francais.h"
 #include "app/instance.h"
 #include "apropo/tapp.h"
 #include "carnet/carnet.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     // frame of a dancing letter. A user's own choice stays.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    installerFrancais(app);
     installerPolices();
     // Every window's icon, the warning and message boxes' too.
     QApplication::setWindowIcon(QPixmap::fromImage(lireImage(QStringLiteral(":/art/icone.png"))));
@@ -72,13 +74,14 @@ int main(int argc, char** argv)
     }
     QDir::setCurrent(contenu);  // every program path is resolved against it
     // An error is told in a box that does not hold the board: the handler that
-    // met it has stopped, the child may go on.
+    // met it has stopped, the child may go on (the box takes no input from the board).
     installerRapporteur([](const QString& message) {
-        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Kimbalo"), message, QMessageBox::Ok,
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kimbalo"), message, QMessageBox::Ok,
                                     QApplication::activeWindow());
         box->setTextFormat(Qt::PlainText);  // a message may quote a name taken from a lesson file
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        box->setWindowModality(Qt::NonModal);
+        box->show();
     });
 
     if (!ecranSuffisant(tailleEcran())) {
@@ -147,33 +150,23 @@ int main(int argc, char** argv)
             return carnet.get();
         });
         principale.PleinEcran1->setChecked(cadre && cadre->pleinEcran());
-        instance.surDemande([&principale] {
-            QWidget* f = fenetreHote(&principale);
-            f->show();
-            f->raise();
-            f->activateWindow();
-        });
-        // Said once, when the first sound finds no output: after the handler that
-        // plays that sound, in a box that does not hold the board.
+        // Another start: this one comes back in front, minimised or not, full
+        // screen if it was.
+        instance.surDemande(
+            [&principale, &cadre] { ramenerDevant(fenetreHote(&principale), cadre && cadre->pleinEcran()); });
+        // Said once, when the first sound finds no output: to the adult, once the
+        // board is shown, never over the welcome; the child plays on meanwhile.
         lecteur.surSilence = [&principale](const QString&) {
-            principale.parole().demander(Entree::tic, [&principale] {
-                return sansAttente([&principale] {
-                    auto* box = new QMessageBox(
-                        QMessageBox::Warning, QStringLiteral("Kimbalo"),
-                        QStringLiteral("Aucune sortie son n'a pu être ouverte : la voix de Kimbalo ne pourra pas "
-                                       "être entendue.\n\nVérifiez que les haut-parleurs ou le casque sont "
-                                       "branchés et allumés, et les réglages du son de l'ordinateur, puis "
-                                       "relancez Kimbalo."),
-                        QMessageBox::Ok, fenetreHote(&principale));
-                    box->setAttribute(Qt::WA_DeleteOnClose);
-                    box->open();
-                });
-            });
+            principale.avertir(
+                QStringLiteral("Aucune sortie son n'a pu être ouverte : la voix de Kimbalo ne pourra pas être "
+                               "entendue.\n\nVérifiez que les haut-parleurs ou le casque sont branchés et allumés, "
+                               "et les réglages du son de l'ordinateur, puis relancez Kimbalo."));
         };
         if (!reglages.misDeCote().isEmpty())
-            rapporter(QStringLiteral("Le fichier de réglages « %1 » était illisible : il a été mis de côté sous "
-                                     "« %2 », et les réglages reprennent leurs valeurs de départ.")
-                          .arg(reglages.fichier(), reglages.misDeCote()));
+            principale.avertir(
+                QStringLiteral("Le fichier de réglages « %1 » était illisible : il a été mis de côté sous "
+                               "« %2 », et les réglages reprennent leurs valeurs de départ.")
+                    .arg(reglages.fichier(), reglages.misDeCote()));
     });
     return app.exec();
 }

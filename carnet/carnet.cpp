@@ -2,6 +2,7 @@
 #include "carnet/carnet.h"
 
 #include <QAtomicInt>
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 // The closing remarks from worst to best: their index is their rank.
@@ -44,6 +46,8 @@ const QList<QStringList>& etapes()
 }
 }
 
+QString nomAffiche(const Enfant& e) { return e.nom.isEmpty() ? QStringLiteral("Enfant 1") : e.nom; }
+
 int rangRemarque(const QString& remarque)
 {
     for (int r = 0; r < 3; ++r)
@@ -62,37 +66,49 @@ bool sain(QSqlDatabase& db, bool complet)
 
 QString pasGarde(const QString& dossier)
 {
-    return QStringLiteral(
-               "Le dossier « %1 » ne peut pas être écrit : les progrès de cette séance ne seront pas gardés.")
+    return QStringLiteral("Le dossier « %1 » ne peut pas être écrit (dossier protégé en écriture ou disque plein) : "
+                          "les exercices de cette séance sont gardés en mémoire et y seront écrits dès que possible.")
         .arg(QDir::toNativeSeparators(dossier));
 }
+
+const QString k_avisPasGarde =
+    QStringLiteral("Le carnet de progrès ne peut pas être écrit pour l'instant. Les exercices de cette séance sont "
+                   "gardés en mémoire et seront écrits dès que possible. Le détail est dans la fenêtre du carnet "
+                   "de progrès (clic droit, « Carnet de progrès… »).");
 }
+
+QString Carnet::avisPasEcrit() { return k_avisPasGarde; }
 
 Carnet::Carnet(const QString& dossier, Verification v)
 {
     static QAtomicInt compteur;
     m_connexion = QStringLiteral("carnet-%1").arg(compteur.fetchAndAddRelaxed(1));
     QString d = dossier.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : dossier;
-    if (d.isEmpty() || !QDir().mkpath(d)) {
-        m_avertissement = pasGarde(d);
-        return;
-    }
-    m_chemin = QDir(d).filePath(QLatin1String(nomFichier));
+    if (!d.isEmpty()) m_chemin = QDir(d).filePath(QLatin1String(nomFichier));
     const QFileInfo dir(d), fichier(m_chemin);
-    if (!dir.isWritable() || (fichier.exists() && !fichier.isWritable())) {
+    if (d.isEmpty() || !QDir().mkpath(d) || !dir.isWritable() || (fichier.exists() && !fichier.isWritable())) {
         m_avertissement = pasGarde(d);
+        m_avis = k_avisPasGarde;
         return;
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-        m_avertissement = QStringLiteral("Le module SQLite de Qt est absent : les progrès de cette séance ne "
-                                         "seront pas gardés.");
+        m_avertissement = m_avis = QStringLiteral("Le module SQLite de Qt est absent : les progrès de cette séance ne "
+                                                  "seront pas gardés.");
         return;
     }
     m_ouvert = ouvrir(true, v == Verification::complete);
-    if (!m_ouvert && m_avertissement.isEmpty()) m_avertissement = pasGarde(d);
+    if (!m_ouvert && m_avertissement.isEmpty()) {
+        m_avertissement = pasGarde(d);
+        m_avis = k_avisPasGarde;
+    }
 }
 
-Carnet::~Carnet() { fermer(); }
+Carnet::~Carnet()
+{
+    // Quitting is the last chance for the exercises kept in memory.
+    ecrireEnAttente();
+    fermer();
+}
 
 void Carnet::fermer()
 {
@@ -118,7 +134,10 @@ void Carnet::verifier()
     db = QSqlDatabase();
     fermer();
     m_ouvert = mettreDeCote() && ouvrir(false, true);
-    if (!m_ouvert && m_avertissement.isEmpty()) m_avertissement = pasGarde(QFileInfo(m_chemin).path());
+    if (!m_ouvert && m_avertissement.isEmpty()) {
+        m_avertissement = pasGarde(QFileInfo(m_chemin).path());
+        m_avis = k_avisPasGarde;
+    }
 }
 
 bool Carnet::ouvrir(bool premierEssai, bool complete)
@@ -136,6 +155,8 @@ bool Carnet::ouvrir(bool premierEssai, bool complete)
                 m_avertissement = QStringLiteral("Le carnet de progrès « %1 » vient d'une version plus récente de "
                                                  "Kimbalo : les progrès de cette séance ne seront pas gardés.")
                                       .arg(QDir::toNativeSeparators(m_chemin));
+                m_avis = QStringLiteral("Le carnet de progrès vient d'une version plus récente de Kimbalo : les "
+                                        "progrès de cette séance ne seront pas gardés.");
                 return false;
             }
             q.finish();
@@ -170,6 +191,8 @@ bool Carnet::mettreDeCote()
     m_avertissement = QStringLiteral("Le carnet de progrès était abîmé : il a été mis de côté sous « %1 » et un "
                                      "carnet neuf a été commencé.")
                           .arg(QDir::toNativeSeparators(abime));
+    m_avis = QStringLiteral("Le carnet de progrès était abîmé : il a été mis de côté et un carnet neuf a été "
+                            "commencé. Le détail est dans la fenêtre du carnet de progrès.");
     return true;
 }
 
@@ -198,23 +221,64 @@ bool Carnet::migrer()
 
 bool Carnet::enregistrer(qint64 enfant, const ExerciceFini& e)
 {
-    if (!m_ouvert) return false;
+    // A child that does not exist gets nothing written, now or later.
+    if (m_ouvert && enfant != 0) {
+        bool present = false;
+        for (const Enfant& p : enfants()) present = present || p.id == enfant;
+        if (!present) return false;
+    }
+    m_enAttente.append({enfant, e});
+    return ecrireEnAttente();
+}
+
+bool Carnet::ecrireEnAttente()
+{
+    if (m_enAttente.isEmpty()) return true;
+    if (!m_ouvert && !m_chemin.isEmpty()) {
+        // Not opened at the start (a folder that could not be written): it may be now.
+        const QFileInfo dir(QFileInfo(m_chemin).path()), fichier(m_chemin);
+        if (QDir().mkpath(dir.filePath()) && dir.isWritable() && (!fichier.exists() || fichier.isWritable()) &&
+            QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+            fermer();
+            m_ouvert = ouvrir(false, true);
+            if (m_ouvert) m_avertissement = m_avis = QString();
+        }
+    }
+    if (!m_ouvert || !ecrire(m_enAttente)) return false;
+    m_enAttente.clear();
+    return true;
+}
+
+bool Carnet::ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices)
+{
     QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
-    if (!db.transaction()) return false;
-    int fautes = 0;
-    for (int n : e.erreurs) fautes += n;
+    // An exercise played before the notebook could be opened (no child known
+    // then) goes to the default child; one of a child removed since is dropped.
+    const QList<Enfant> presents = enfants();
+    if (presents.isEmpty() || !db.transaction()) return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO exercices (enfant, categorie, exercice, debut, fin, erreurs, fautes, "
                              "remarque) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(enfant);
-    q.addBindValue(e.categorie);
-    q.addBindValue(e.exercice);
-    q.addBindValue(e.debut.toMSecsSinceEpoch());
-    q.addBindValue(e.fin.toMSecsSinceEpoch());
-    q.addBindValue(erreursEnTexte(e.erreurs));
-    q.addBindValue(fautes);
-    q.addBindValue(e.remarque);
-    if (q.exec() && db.commit()) return true;
+    bool ok = true;
+    for (const auto& [enfant, e] : exercices) {
+        qint64 qui = enfant == 0 ? presents.first().id : 0;
+        for (const Enfant& p : presents)
+            if (p.id == enfant) qui = enfant;
+        if (qui == 0) continue;
+        int fautes = 0;
+        for (int n : e.erreurs) fautes += n;
+        q.addBindValue(qui);
+        q.addBindValue(e.categorie);
+        q.addBindValue(e.exercice);
+        q.addBindValue(e.debut.toMSecsSinceEpoch());
+        q.addBindValue(e.fin.toMSecsSinceEpoch());
+        q.addBindValue(erreursEnTexte(e.erreurs));
+        q.addBindValue(fautes);
+        q.addBindValue(e.remarque);
+        ok = ok && q.exec();
+        if (!ok) break;
+    }
+    if (ok && db.commit()) return true;
     db.rollback();
     return false;
 }
@@ -227,7 +291,11 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT categorie, exercice,"
                              " MAX(CASE remarque WHEN 'tbien' THEN 2 WHEN 'cbien' THEN 1 ELSE 0 END),"
-                             " COUNT(*), MAX(fin) FROM exercices WHERE enfant = ?"
+                             " COUNT(*), MAX(fin),"
+                             " (SELECT d.remarque FROM exercices d WHERE d.enfant = e.enfant"
+                             "  AND d.categorie = e.categorie AND d.exercice = e.exercice"
+                             "  ORDER BY d.fin DESC, d.id DESC LIMIT 1)"
+                             " FROM exercices e WHERE enfant = ?"
                              " GROUP BY categorie, exercice ORDER BY categorie, exercice"));
     q.addBindValue(enfant);
     if (!q.exec()) return r;
@@ -238,6 +306,7 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
         c.meilleure = QLatin1String(k_remarques[qBound(0, q.value(2).toInt(), 2)]);
         c.fois = q.value(3).toInt();
         c.derniere = QDateTime::fromMSecsSinceEpoch(q.value(4).toLongLong());
+        c.dernier = q.value(5).toString();
         r << c;
     }
     return r;
@@ -246,22 +315,31 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
 QList<int> Carnet::fautesRecentes(qint64 enfant, int categorie, int exercice, int n) const
 {
     QList<int> r;
+    for (const ExerciceJoue& e : derniers(enfant, categorie, exercice, n)) r << e.fautes;
+    return r;
+}
+
+QList<ExerciceJoue> Carnet::derniers(qint64 enfant, int categorie, int exercice, int n) const
+{
+    QList<ExerciceJoue> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     q.setForwardOnly(true);
+    const QString champs = QStringLiteral("SELECT categorie, exercice, fautes, fin FROM exercices WHERE enfant = ?");
     if (categorie >= 0) {
-        q.prepare(QStringLiteral("SELECT fautes FROM exercices WHERE enfant = ? AND categorie = ? AND exercice = ?"
-                                 " ORDER BY id DESC LIMIT ?"));
+        q.prepare(champs + QStringLiteral(" AND categorie = ? AND exercice = ? ORDER BY id DESC LIMIT ?"));
         q.addBindValue(enfant);
         q.addBindValue(categorie);
         q.addBindValue(exercice);
     } else {
-        q.prepare(QStringLiteral("SELECT fautes FROM exercices WHERE enfant = ? ORDER BY id DESC LIMIT ?"));
+        q.prepare(champs + QStringLiteral(" ORDER BY id DESC LIMIT ?"));
         q.addBindValue(enfant);
     }
     q.addBindValue(n);
     if (!q.exec()) return r;
-    while (q.next()) r.prepend(q.value(0).toInt());
+    while (q.next())
+        r.prepend({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
+                   QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong())});
     return r;
 }
 
@@ -277,9 +355,7 @@ QList<Enfant> Carnet::enfants() const
     QList<Enfant> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage FROM enfants"
-                               " ORDER BY nom <> '', nom COLLATE NOCASE, id")))
-        return r;
+    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage FROM enfants ORDER BY id"))) return r;
     while (q.next()) {
         Enfant e;
         e.id = q.value(0).toLongLong();
@@ -288,6 +364,15 @@ QList<Enfant> Carnet::enfants() const
         e.bruitage = q.value(3).isNull() ? -1 : q.value(3).toInt();
         r << e;
     }
+    // As a French list is sorted (Églantine among the E, Léo before Louise), not by
+    // code point; the default child, not named yet, first.
+    QCollator francais{QLocale(QLocale::French, QLocale::France)};
+    francais.setCaseSensitivity(Qt::CaseInsensitive);
+    francais.setNumericMode(true);
+    std::stable_sort(r.begin(), r.end(), [&francais](const Enfant& a, const Enfant& b) {
+        if (a.nom.isEmpty() != b.nom.isEmpty()) return a.nom.isEmpty();
+        return francais.compare(a.nom, b.nom) < 0;
+    });
     return r;
 }
 

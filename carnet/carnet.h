@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <utility>
 
 struct Enfant
 {
@@ -17,14 +18,28 @@ struct Enfant
     int bruitage = -1;
 };
 
+// The name shown and printed: the default child, not named yet, is « Enfant 1 »
+// until the adult renames it.
+QString nomAffiche(const Enfant& e);
+
 // One played exercise of the grid: its best result and how often and when.
 struct CaseCarnet
 {
     int categorie = 0;
     int exercice = 1;
     QString meilleure;  // "tbien", "cbien" or "faute"
+    QString dernier;    // the result of the last time it was played
     int fois = 0;
     QDateTime derniere;
+};
+
+// One played exercise, as the chart shows it.
+struct ExerciceJoue
+{
+    int categorie = 0;
+    int exercice = 1;
+    int fautes = 0;
+    QDateTime fin;
 };
 
 // Best of two closing remarks ("tbien" > "cbien" > "faute"); rank 0 for anything else.
@@ -51,24 +66,40 @@ public:
     Carnet& operator=(const Carnet&) = delete;
 
     bool ouvert() const { return m_ouvert; }
+    // Its window has something to show: the notebook, or why it cannot be written.
+    bool consultable() const { return m_ouvert || !m_avertissement.isEmpty() || !m_enAttente.isEmpty(); }
+    // What the adult is told, once, when an exercise could not be written.
+    static QString avisPasEcrit();
     QString chemin() const { return m_chemin; }
     // What the adult must be told once (a damaged file moved aside, a folder that
     // cannot be written); empty when all went well.
+    // With the file's path: the notebook window shows it.
     QString avertissement() const { return m_avertissement; }
+    // The same in plain words, without a path: what the board tells the adult.
+    QString avis() const { return m_avis; }
     // Where a damaged file was moved, if one was.
     QString cheminAbime() const { return m_abime; }
 
-    // One transaction; false if it could not be written.
+    // One transaction, after the exercises still waiting; false if it could not
+    // be written (a full disk, a folder that cannot be written): it is then kept
+    // in memory and written at the next chance.
     bool enregistrer(qint64 enfant, const ExerciceFini& e);
+    // The next chance: the exercises kept in memory written now (the notebook
+    // reopened first if it could not be opened); true when none waits any more.
+    // The notebook window calls it when it opens, the destructor when the program ends.
+    bool ecrireEnAttente();
+    int enAttente() const { return int(m_enAttente.size()); }
 
     // Played exercises of a child, each with its best result.
     QList<CaseCarnet> grille(qint64 enfant) const;
     // Total wrong clicks of the last `n` exercises of a child, oldest first; for
     // one exercise only when categorie >= 0.
     QList<int> fautesRecentes(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
+    // The same exercises, each with what it was and when it ended.
+    QList<ExerciceJoue> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     int nombreExercices() const;
 
-    QList<Enfant> enfants() const;             // the default child first, then by name
+    QList<Enfant> enfants() const;             // the default child first, then by name in French order
     qint64 ajouterEnfant(const QString& nom);  // 0 on failure
     bool renommerEnfant(qint64 id, const QString& nom);
     // Removes a child and everything it did; the last child is never removed.
@@ -80,10 +111,14 @@ private:
     bool mettreDeCote();
     bool migrer();
     void fermer();
+    bool ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices);
+
+    QList<std::pair<qint64, ExerciceFini>> m_enAttente;  // child, exercise
 
     QString m_connexion;
     QString m_chemin;
     QString m_avertissement;
+    QString m_avis;
     QString m_abime;
     bool m_ouvert = false;
     bool m_verifie = false;

@@ -5,7 +5,10 @@
 #include "carnet/etoile.h"
 #include "engine/catalogue.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QIcon>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -23,26 +26,59 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace {
 constexpr int k_derniers = 20;  // exercises in the chart
 const QColor k_marine(0, 0, 128);
 
-QString nomAffiche(const Enfant& e) { return e.nom.isEmpty() ? QStringLiteral("Sans nom") : e.nom; }
+QString resultat(const QString& remarque)
+{
+    if (remarque == QLatin1String("tbien")) return QStringLiteral("très bien");
+    if (remarque == QLatin1String("cbien")) return QStringLiteral("bien");
+    return QStringLiteral("des fautes");
+}
 
 QString bulle(const CaseCarnet& c)
 {
-    return QStringLiteral("Joué %1 fois\nDernière fois : %2")
+    return QStringLiteral("Meilleur résultat : %1\nDernier résultat : %2\nJoué %3 fois\nDernière fois : %4")
+        .arg(resultat(c.meilleure), resultat(c.dernier))
         .arg(c.fois)
         .arg(c.derniere.toLocalTime().toString(QStringLiteral("dd/MM/yyyy à HH:mm")));
+}
+
+// The last result, as a dot in the corner of a cell coloured by the best one:
+// a cell all green may hide a last exercise of many faults.
+void dessinerPastille(QPainter& p, const QRectF& cellule, const QString& remarque)
+{
+    const double d = std::min(cellule.height() * 0.42, 14.0);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(couleurRemarque(remarque));
+    p.drawEllipse(QRectF(cellule.right() - d - 3, cellule.top() + 3, d, d));
+    p.restore();
+}
+
+QIcon iconePastille(const QString& remarque)
+{
+    QPixmap pix(14, 14);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(couleurRemarque(remarque));
+    p.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+    p.end();
+    return QIcon(pix);
 }
 
 class Courbe : public QWidget
 {
 public:
-    explicit Courbe(const QList<int>& fautes, QWidget* parent) : QWidget(parent), m_fautes(fautes)
+    explicit Courbe(const QList<ExerciceJoue>& exercices, QWidget* parent) : QWidget(parent), m_exercices(exercices)
     {
-        setMinimumHeight(160);
+        setMinimumHeight(300);
     }
 
 protected:
@@ -50,22 +86,55 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        dessinerCourbe(p, QRectF(rect()).adjusted(4, 4, -4, -4), m_fautes);
+        dessinerCourbe(p, QRectF(rect()).adjusted(4, 4, -4, -4), m_exercices);
     }
 
 private:
-    const QList<int>& m_fautes;
+    const QList<ExerciceJoue>& m_exercices;
 };
 }
 
-void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<int>& fautes)
+QString etiquetteBarre(const ExerciceJoue& e)
+{
+    return QStringLiteral("%1 %2, %3")
+        .arg(categorie(e.categorie).titre)
+        .arg(e.exercice)
+        .arg(e.fin.toLocalTime().toString(QStringLiteral("dd/MM")));
+}
+
+QString nomPdf(const QString& enfant, const QDate& jour)
+{
+    QString nom = enfant.simplified();
+    // Characters no file system of a desktop takes in a name.
+    for (QChar& c : nom)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.category() == QChar::Other_Control) c = QLatin1Char('-');
+    if (nom.isEmpty()) nom = QStringLiteral("Enfant");
+    return QStringLiteral("Carnet de progrès - %1 - %2.pdf").arg(nom, jour.toString(Qt::ISODate));
+}
+
+void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>& exercices)
 {
     p.save();
     const QFontMetricsF fm(p.font());
-    const double marge = fm.horizontalAdvance(QStringLiteral("00")) + 6, bas = fm.height() + 4;
+    if (exercices.isEmpty()) {
+        // No scale to cross the words.
+        p.setPen(Qt::black);
+        p.drawText(cadre, Qt::AlignCenter, QStringLiteral("Aucun exercice joué"));
+        p.restore();
+        return;
+    }
+    // Under each bar its count, then its exercise and date, written upwards.
+    QFont petite = p.font();
+    if (petite.pixelSize() > 0) petite.setPixelSize(std::max(7, petite.pixelSize() * 85 / 100));
+    else petite.setPointSizeF(std::max(5.0, petite.pointSizeF() * 0.85));
+    const QFontMetricsF fmP(petite);
+    double etiquette = 0;
+    for (const ExerciceJoue& e : exercices) etiquette = std::max(etiquette, fmP.horizontalAdvance(etiquetteBarre(e)));
+    etiquette = std::min(etiquette + 4, cadre.height() / 2);
+    const double marge = fm.horizontalAdvance(QStringLiteral("00")) + 6, bas = fm.height() + 4 + etiquette;
     const QRectF zone = cadre.adjusted(marge, fm.height() / 2, 0, -bas);
     int haut = 6;  // "faute" starts at 6: the scale always shows it
-    for (int f : fautes) haut = std::max(haut, f);
+    for (const ExerciceJoue& e : exercices) haut = std::max(haut, e.fautes);
     p.setPen(Qt::gray);
     for (int v : {0, 3, 6, haut}) {
         const double y = zone.bottom() - zone.height() * v / haut;
@@ -73,22 +142,31 @@ void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<int>& fautes)
         p.drawText(QRectF(cadre.left(), y - fm.height() / 2, marge - 4, fm.height()), Qt::AlignRight,
                    QString::number(v));
     }
-    if (fautes.isEmpty()) {
-        p.setPen(Qt::black);
-        p.drawText(zone, Qt::AlignCenter, QStringLiteral("Aucun exercice joué"));
-        p.restore();
-        return;
-    }
     const double pas = zone.width() / k_derniers;
-    for (int i = 0; i < fautes.size(); ++i) {
-        const int f = fautes[i];
+    for (int i = 0; i < exercices.size(); ++i) {
+        const int f = exercices[i].fautes;
         const QString remarque = QLatin1String(remarqueFinale(quint16(f)));
         const double h = zone.height() * f / haut;
         const QRectF barre(zone.left() + i * pas + pas * 0.15, zone.bottom() - h, pas * 0.7, h);
-        p.fillRect(barre, couleurRemarque(remarque));
+        if (f > 0) {
+            p.fillRect(barre, couleurRemarque(remarque));
+        } else {
+            // No fault: no bar to draw, a star on the line in its place.
+            const double c = std::min(pas * 0.6, 14.0);
+            dessinerEtoile(p, QRectF(barre.center().x() - c / 2, zone.bottom() - c - 1, c, c),
+                           couleurRemarque(remarque));
+        }
         p.setPen(Qt::black);
         p.drawText(QRectF(zone.left() + i * pas, zone.bottom() + 2, pas, fm.height()), Qt::AlignCenter,
                    QString::number(f));
+        p.save();
+        p.setFont(petite);
+        // Turned a quarter clockwise, its letters centred on the bar.
+        p.translate(zone.left() + i * pas + pas / 2 - (fmP.ascent() - fmP.descent()) / 2,
+                    zone.bottom() + fm.height() + 6);
+        p.rotate(90);
+        p.drawText(QPointF(0, 0), etiquetteBarre(exercices[i]));
+        p.restore();
     }
     p.restore();
 }
@@ -97,7 +175,15 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     : QDialog(parent), m_carnet(carnet), m_enfant(enfant)
 {
     setWindowTitle(QStringLiteral("Carnet de progrès"));
+    // Opening the window is a chance to write what waits.
+    m_carnet.ecrireEnAttente();
     auto* v = new QVBoxLayout(this);
+    m_etat = new QLabel(this);
+    m_etat->setWordWrap(true);
+    m_etat->setTextFormat(Qt::PlainText);
+    m_etat->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_etat->setStyleSheet(QStringLiteral("color: #a00000"));
+    v->addWidget(m_etat);
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(new QLabel(QStringLiteral("Enfant :"), this));
@@ -134,12 +220,12 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     connect(tout, &QPushButton::clicked, this, [this] { choisirExercice(-1, 0); });
     ligneCourbe->addWidget(tout);
     v->addLayout(ligneCourbe);
-    m_courbe = new Courbe(m_fautes, this);
+    m_courbe = new Courbe(m_derniers, this);
     v->addWidget(m_courbe);
 
     auto* bas = new QHBoxLayout;
     auto* imprimer = new QPushButton(QStringLiteral("Imprimer…"), this);
-    auto* pdf = new QPushButton(QStringLiteral("Enregistrer en PDF"), this);
+    auto* pdf = new QPushButton(QStringLiteral("Enregistrer en PDF…"), this);
     auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
     connect(imprimer, &QPushButton::clicked, this, &FenetreCarnet::imprimer);
     connect(pdf, &QPushButton::clicked, this, &FenetreCarnet::pdf);
@@ -166,7 +252,7 @@ void FenetreCarnet::choisirExercice(int cat, int exercice)
     m_categorie = cat;
     m_exercice = exercice;
     if (cat < 0) m_grille->clearSelection();
-    m_fautes = m_carnet.fautesRecentes(m_enfant, cat, exercice, k_derniers);
+    m_derniers = m_carnet.derniers(m_enfant, cat, exercice, k_derniers);
     m_titreCourbe->setText(cat < 0 ? QStringLiteral("Fautes des %1 derniers exercices : tout le carnet").arg(k_derniers)
                                    : QStringLiteral("Fautes des %1 derniers exercices : %2, exercice %3")
                                          .arg(k_derniers)
@@ -202,11 +288,38 @@ void FenetreCarnet::remplir()
         QTableWidgetItem* it = m_grille->item(c.categorie, c.exercice - 1);
         if (!it) continue;
         it->setBackground(couleurRemarque(c.meilleure));
+        it->setIcon(iconePastille(c.dernier));
         it->setText(QString::number(c.fois));
         it->setTextAlignment(Qt::AlignCenter);
         it->setToolTip(bulle(c));
     }
+    // The path stays here, for the adult: the board's box says it in plain words.
+    QStringList etat;
+    if (!m_carnet.avertissement().isEmpty()) etat << m_carnet.avertissement();
+    if (const int n = m_carnet.enAttente(); n > 0) {
+        const QString ou = QDir::toNativeSeparators(m_carnet.chemin());
+        etat << (n == 1 ? QStringLiteral("1 exercice attend d'être écrit dans « %1 »").arg(ou)
+                        : QStringLiteral("%1 exercices attendent d'être écrits dans « %2 »").arg(n).arg(ou)) +
+                    QStringLiteral(" : Kimbalo réessaiera à la fin du prochain exercice, à l'ouverture de cette "
+                                   "fenêtre et en quittant.");
+    }
+    m_etat->setText(etat.join(QLatin1Char('\n')));
+    m_etat->setVisible(!etat.isEmpty());
     choisirExercice(m_categorie, m_exercice);
+}
+
+QList<int> FenetreCarnet::fautesAffichees() const
+{
+    QList<int> r;
+    for (const ExerciceJoue& e : m_derniers) r << e.fautes;
+    return r;
+}
+
+QString FenetreCarnet::nomEnfant() const
+{
+    for (int i = 0; i < m_enfants->count(); ++i)
+        if (m_enfants->itemData(i).toLongLong() == m_enfant) return m_enfants->itemText(i);
+    return QString();
 }
 
 void FenetreCarnet::dessinerPage(QPainter& p, const QRect& page) const
@@ -217,9 +330,7 @@ void FenetreCarnet::dessinerPage(QPainter& p, const QRect& page) const
     f.setBold(true);
     p.setFont(f);
     const QFontMetrics fmT(f);
-    QString nom;
-    for (int i = 0; i < m_enfants->count(); ++i)
-        if (m_enfants->itemData(i).toLongLong() == m_enfant) nom = m_enfants->itemText(i);
+    const QString nom = nomEnfant();
     p.setPen(k_marine);
     p.drawText(QRect(page.left(), page.top(), page.width(), fmT.height()), Qt::AlignLeft,
                QStringLiteral("Carnet de progrès : %1").arg(nom));
@@ -245,15 +356,19 @@ void FenetreCarnet::dessinerPage(QPainter& p, const QRect& page) const
             for (const CaseCarnet& k : m_cases)
                 if (k.categorie == c && k.exercice == e) {
                     p.fillRect(r, couleurRemarque(k.meilleure));
+                    dessinerPastille(p, r, k.dernier);
                     texte = QString::number(k.fois);
                 }
             p.drawRect(r);
             p.drawText(r, Qt::AlignCenter, texte);
         }
     }
-    const int yC = y0 + h * 8;
+    p.drawText(QRectF(page.left(), y0 + h * 7 + 2, page.width(), fm.height()), Qt::AlignLeft,
+               QStringLiteral("Couleur d'une case : le meilleur résultat ; pastille : le dernier. Nombre : les fois "
+                              "où l'exercice a été joué."));
+    const int yC = y0 + h * 8 + fm.height();
     p.drawText(QRect(page.left(), yC, page.width(), fm.height()), Qt::AlignLeft, m_titreCourbe->text());
-    dessinerCourbe(p, QRectF(page.left(), yC + fm.height() * 2, page.width(), page.height() / 3.0), m_fautes);
+    dessinerCourbe(p, QRectF(page.left(), yC + fm.height() * 2, page.width(), page.height() / 2.5), m_derniers);
     p.restore();
 }
 
@@ -289,7 +404,7 @@ void FenetreCarnet::pdf()
 {
     const QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"),
-                                                   QDir(dossier).filePath(QStringLiteral("carnet.pdf")),
+                                                   QDir(dossier).filePath(nomPdf(nomEnfant(), QDate::currentDate())),
                                                    QStringLiteral("PDF (*.pdf)"));
     if (f.isEmpty()) return;
     if (!enregistrerPdf(f))
@@ -298,11 +413,26 @@ void FenetreCarnet::pdf()
             QStringLiteral("Le fichier « %1 » n'a pas pu être écrit.").arg(QDir::toNativeSeparators(f)));
 }
 
+QInputDialog* dialoguePrenom(QWidget* parent, const QString& titre, const QString& prenom)
+{
+    auto* d = new QInputDialog(parent);
+    d->setWindowTitle(titre);
+    d->setLabelText(QStringLiteral("Prénom :"));
+    d->setTextValue(prenom);
+    // Wide enough for its whole title, the program's name that the desktop adds
+    // after it and the title bar's buttons: a narrow box had it cut in the middle.
+    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+    const QString complet = titre + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    // (Its layout sets its size from its contents: the name field is widened.)
+    if (auto* champ = d->findChild<QLineEdit*>()) champ->setMinimumWidth(fm.horizontalAdvance(complet) + 140);
+    return d;
+}
+
 void FenetreCarnet::ajouter()
 {
-    bool ok = false;
-    const QString nom = QInputDialog::getText(this, QStringLiteral("Ajouter un enfant"), QStringLiteral("Prénom :"),
-                                              QLineEdit::Normal, QString(), &ok);
+    std::unique_ptr<QInputDialog> d(dialoguePrenom(this, QStringLiteral("Ajouter un enfant"), QString()));
+    const bool ok = d->exec() == QDialog::Accepted;
+    const QString nom = d->textValue();
     if (!ok || nom.trimmed().isEmpty()) return;
     if (const qint64 id = m_carnet.ajouterEnfant(nom)) m_enfant = id;
     remplir();
@@ -310,9 +440,9 @@ void FenetreCarnet::ajouter()
 
 void FenetreCarnet::renommer()
 {
-    bool ok = false;
-    const QString nom = QInputDialog::getText(this, QStringLiteral("Renommer"), QStringLiteral("Prénom :"),
-                                              QLineEdit::Normal, m_enfants->currentText(), &ok);
+    std::unique_ptr<QInputDialog> d(dialoguePrenom(this, QStringLiteral("Renommer"), m_enfants->currentText()));
+    const bool ok = d->exec() == QDialog::Accepted;
+    const QString nom = d->textValue();
     if (!ok || nom.trimmed().isEmpty()) return;
     m_carnet.renommerEnfant(m_enfant, nom);
     remplir();

@@ -62,9 +62,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kimbalo.example/)
 # Libraries come from dpkg-shlibdeps (package dpkg-dev); the fonts the windows and
-# their labels ask for, and Qt's platform and SQLite plugins, are only loaded at run time.
+# their labels ask for, Qt's platform and SQLite plugins and its French texts are only
+# loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fonts-liberation2, fonts-dejavu-core, qt6-qpa-plugins, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fonts-liberation2, fonts-dejavu-core, qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n")
 # The synopsis line is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Kimbalo helps young children learn to read French, by ear and with the

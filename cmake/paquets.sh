@@ -10,9 +10,10 @@ paquets=(
   espeak-ng libespeak-ng-dev
   fonts-ecolier-court fonts-sil-andika fonts-comic-neue fonts-liberation2
   fonts-dejavu-core fonts-noto-color-emoji fontconfig
+  qt6-translations-l10n
 )
 if [ "${1:-}" = "--test" ]; then
-  paquets+=(xvfb xauth xdotool x11-utils clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev imagemagick python3)
+  paquets+=(xvfb xauth xdotool x11-utils openbox clang libclang-rt-14-dev clang-format desktop-file-utils appstream dpkg-dev imagemagick python3)
 fi
 manquants=()
 for p in "${paquets[@]}"; do

@@ -10,7 +10,7 @@
 #include <array>
 
 // The categories that a rule singles out.
-constexpr quint16 k_lettres = 0;  // keeps the answer boxes of the category shown before
+constexpr quint16 k_lettres = 0;  // its close letters are kept apart (engine/intrus.cpp)
 constexpr quint16 k_syllabes = 1;
 constexpr quint16 k_motsII = 4;   // its word "eau" has a picture of its own (motImage)
 constexpr quint16 k_phrases = 5;  // sentences to complete: the sentence file, five exercises

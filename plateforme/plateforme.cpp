@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -28,6 +29,36 @@ int profondeurCouleurs()
 {
     const QScreen* ecran = QGuiApplication::primaryScreen();
     return ecran ? ecran->depth() : 32;
+}
+
+QPoint placerDans(QPoint point, QSize taille, const QRect& disponible)
+{
+    auto axe = [](int p, int t, int debut, int fin) {  // fin: one past the last pixel
+        if (p + t <= fin) return std::max(p, debut);
+        if (p - t >= debut) return p - t;
+        return std::max(debut, fin - t);
+    };
+    return {axe(point.x(), taille.width(), disponible.left(), disponible.left() + disponible.width()),
+            axe(point.y(), taille.height(), disponible.top(), disponible.top() + disponible.height())};
+}
+
+QPoint placerSurEcran(QPoint point, QSize taille)
+{
+    const QScreen* ecran = QGuiApplication::screenAt(point);
+    if (!ecran) ecran = QGuiApplication::primaryScreen();
+    return ecran ? placerDans(point, taille, ecran->availableGeometry()) : point;
+}
+
+void ramenerDevant(QWidget* fenetre, bool pleinEcran)
+{
+    Qt::WindowStates etat = fenetre->windowState() & ~Qt::WindowMinimized;
+    if (pleinEcran) etat |= Qt::WindowFullScreen;
+    // The state first, shown after: shown while still minimised, it would stay an icon.
+    fenetre->setWindowState(etat | Qt::WindowActive);
+    fenetre->show();
+    fenetre->raise();
+    fenetre->activateWindow();
+    if (QWindow* w = fenetre->windowHandle()) w->requestActivate();
 }
 
 void rendreDessus(QWidget* fenetre)

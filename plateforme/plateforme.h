@@ -6,6 +6,8 @@
 #include "polices.h"
 
 #include <QFont>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <functional>
 
@@ -14,6 +16,19 @@ class QWidget;
 
 QSize tailleEcran();       // in device pixels
 int profondeurCouleurs();  // bits per pixel of the display
+
+// Where a popup of `taille` opened at the global `point` stands whole within
+// `disponible`: below and right of the point when there is room, else above or
+// left of it, else against the area's edge.
+QPoint placerDans(QPoint point, QSize taille, const QRect& disponible);
+// The same within the available area of the screen under `point` (the panels
+// of the desktop left out).
+QPoint placerSurEcran(QPoint point, QSize taille);
+
+// Brings a window back in front, raised and active, as it was before it was
+// minimised: full screen when `pleinEcran` (a window manager may have dropped
+// that state while it was iconified), else normal or maximised as it was.
+void ramenerDevant(QWidget* fenetre, bool pleinEcran);
 
 // Makes a shown window stay above ordinary windows, without hiding it.
 void rendreDessus(QWidget* fenetre);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::SplashScreen)
@@ -21,6 +22,12 @@ Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     Image1->show();
     Label1 = new KimLabel(this, {112, 104}, k_titre, policeTitre(), Qt::white);
     Label2 = new KimLabel(this, {128, 176}, k_version, policeVersion(), Qt::white);
+    // Both centred on the sign's panel, one above the other, whatever the width
+    // of the font that stands in for the layout's.
+    const QRect& e = k_enseigneTitre;
+    const int haut = e.top() + std::max(0, (e.height() - Label1->height() - Label2->height()) / 2);
+    Label1->move(e.left() + (e.width() - Label1->width()) / 2, haut);
+    Label2->move(e.left() + (e.width() - Label2->width()) / 2, haut + Label1->height());
     Label1->show();
     Label2->show();
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The splash window: shown at the first idle moment, hidden by its own tick.
+#include <QRect>
 #include <QWidget>
+
+// The dark panel of the splash artwork's sign, which carries the title and the
+// version (the artwork is drawn by the content builder, tools/decors.cpp).
+inline constexpr QRect k_enseigneTitre{98, 102, 238, 120};
 
 class KimImage;
 class KimLabel;

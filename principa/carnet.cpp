@@ -14,13 +14,40 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
 constexpr int k_etoile = 18;  // side of a badge, in pixels
 constexpr int k_nomsParRangee = 4;
+const QRect k_zoneQuiJoue(60, 90, 672, 330);
+constexpr int k_espace = 16;             // between two names
+constexpr int k_bordNom = 2 * (3 + 14);  // a name's border and padding, left and right
+constexpr int k_hautNom = 2 * (3 + 6);   // and above and below
 
-QString nomAffiche(const Enfant& e) { return e.nom.isEmpty() ? QStringLiteral("Sans nom") : e.nom; }
+const QString k_styleNom = QStringLiteral("QPushButton { color: #000080; background: white; border: 3px solid "
+                                          "#000080; border-radius: 12px; padding: 6px 14px; }");
+
+// The largest text, from the board's 32 pixels down, and the most names on a
+// row that show every name whole within the place of the row.
+std::pair<int, int> tailleNoms(const QList<Enfant>& enfants, int largeur, int hauteur)
+{
+    const int n = int(enfants.size());
+    for (int px = 32; px >= 14; px -= 2) {
+        QFont f = police("Comic Sans MS", px, true);
+        const QFontMetrics fm(f);
+        int plusLong = 0;
+        for (const Enfant& e : enfants) plusLong = std::max(plusLong, fm.horizontalAdvance(nomAffiche(e)));
+        for (int colonnes = std::min(n, k_nomsParRangee); colonnes >= 1; --colonnes) {
+            const int rangees = (n + colonnes - 1) / colonnes;
+            const int colonne = (largeur - k_espace * (colonnes - 1)) / colonnes;
+            const int rangee = std::max(fm.height() + k_hautNom, 48);
+            if (plusLong + k_bordNom + 4 <= colonne && rangees * rangee + (rangees - 1) * k_espace <= hauteur)
+                return {px, colonnes};
+        }
+    }
+    return {14, 2};
+}
 }
 
 void Tprincipale::brancherCarnet(std::function<Carnet*()> ouvrir)
@@ -45,10 +72,11 @@ void Tprincipale::brancherCarnet(std::function<Carnet*()> ouvrir)
     // The menu tells whether the notebook can be read and who can be chosen.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { carnet(); });
     connect(&m_exercice, &Exercice::exerciceFini, this, [this](const ExerciceFini& e) {
-        if (!carnet() || !m_carnet->ouvert() || m_carnet->enregistrer(m_enfant, e) || m_carnetEnPanne) return;
-        m_carnetEnPanne = true;
-        rapporter(QStringLiteral("Le carnet de progrès « %1 » n'a pas pu être écrit : cet exercice n'y est pas gardé.")
-                      .arg(m_carnet->chemin()));
+        // Not written (a full disk, a folder that cannot be written): kept in
+        // memory by the notebook, which tries again at the next chance.
+        if (!carnet() || m_carnet->enregistrer(m_enfant, e)) return;
+        Carnetdeprogres1->setEnabled(true);
+        avertir(Carnet::avisPasEcrit());
     });
 }
 
@@ -57,7 +85,7 @@ Carnet* Tprincipale::carnet()
     if (!m_ouvrirCarnet) return m_carnet;
     m_carnet = std::exchange(m_ouvrirCarnet, nullptr)();
     if (!m_carnet) return nullptr;
-    Carnetdeprogres1->setEnabled(m_carnet->ouvert());
+    Carnetdeprogres1->setEnabled(m_carnet->consultable());
     const QList<Enfant> enfants = m_carnet->enfants();
     Quijoue1->setEnabled(enfants.size() >= 2);
     // One child: it plays, with the options it had last time.
@@ -90,9 +118,10 @@ bool Tprincipale::montrerQuiJoue()
     if (!std::exchange(m_carnetVerifie, true)) {
         // The full check waits for the reveal, so that the window comes up at once.
         m_carnet->verifier();
-        Carnetdeprogres1->setEnabled(m_carnet->ouvert());
+        Carnetdeprogres1->setEnabled(m_carnet->consultable());
         Quijoue1->setEnabled(m_carnet->enfants().size() >= 2);
-        if (!m_carnet->avertissement().isEmpty()) rapporter(m_carnet->avertissement());
+        // In plain words, once the board is shown; the path is in the notebook window.
+        avertir(m_carnet->avis());
         if (m_carnet->ouvert() && !m_carnet->cheminAbime().isEmpty()) {
             // A fresh notebook: its only child plays.
             m_enfant = 0;
@@ -100,11 +129,14 @@ bool Tprincipale::montrerQuiJoue()
         }
     }
     const QList<Enfant> enfants = m_carnet->enfants();
-    if (enfants.size() < 2) return false;
+    if (enfants.size() < 2) {
+        montrerJoueur();
+        return false;
+    }
     delete quijoue;
     quijoue = new QWidget(this);
     quijoue->setObjectName(QStringLiteral("quijoue"));
-    quijoue->setGeometry(60, 90, 672, 330);
+    quijoue->setGeometry(k_zoneQuiJoue);
     auto* v = new QVBoxLayout(quijoue);
     auto* titre = new QLabel(QStringLiteral("Qui joue ?"), quijoue);
     titre->setFont(police("Comic Sans MS", 27, true));
@@ -112,26 +144,33 @@ bool Tprincipale::montrerQuiJoue()
     titre->setAlignment(Qt::AlignCenter);
     v->addWidget(titre);
     auto* g = new QGridLayout;
-    g->setSpacing(16);
+    g->setSpacing(k_espace);
     v->addLayout(g);
     v->addStretch();
+    // Every name whole: a smaller text, fewer on a row, when names are long or many.
+    const QMargins m = v->contentsMargins();
+    const int largeur = k_zoneQuiJoue.width() - m.left() - m.right();
+    const int hauteur = k_zoneQuiJoue.height() - m.top() - m.bottom() - titre->sizeHint().height() - v->spacing();
+    const auto [pixels, colonnes] = tailleNoms(enfants, largeur, hauteur);
+    for (int c = 0; c < colonnes; ++c) g->setColumnStretch(c, 1);
     int n = 0;
     for (const Enfant& e : enfants) {
         auto* b = new QPushButton(nomAffiche(e), quijoue);
         b->setObjectName(QStringLiteral("enfant-%1").arg(e.id));
-        b->setFont(police("Comic Sans MS", 32, true));
-        b->setMinimumSize(150, 80);
+        b->setFont(police("Comic Sans MS", pixels, true));
+        b->setMinimumHeight(48);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: #000080; background: white; border: 3px solid #000080;"
-                                        " border-radius: 12px; padding: 6px 14px; }"));
+        b->setStyleSheet(k_styleNom);
         const qint64 id = e.id;
         connect(b, &QPushButton::clicked, this, [this, b, id] {
             m_parole.demander(
                 Entree::controle, [this, id] { return choisirEnfant(id); }, [b] { return b->isVisible(); });
         });
-        g->addWidget(b, n / k_nomsParRangee, n % k_nomsParRangee);
+        g->addWidget(b, n / colonnes, n % colonnes);
         ++n;
     }
+    if (joueur) joueur->hide();
     // Only the row and the corners: the screen behind it is put away.
     voireleve(false);
     visuexe(false);
@@ -173,9 +212,35 @@ QCoro::Task<> Tprincipale::choisirEnfant(qint64 id)
     Label1->setCaption(k_legendeEleves);
     centrer(Label1);
     Label1->show();
+    montrerJoueur();
     m_exercice.retourEleves();
     Update(this);
     co_await lison("eleve", true);
+}
+
+void Tprincipale::montrerJoueur()
+{
+    // Only where there is a choice: one child alone is not named.
+    const QList<Enfant> enfants = m_carnet ? m_carnet->enfants() : QList<Enfant>{};
+    QString nom;
+    for (const Enfant& e : enfants)
+        if (e.id == m_enfant) nom = nomAffiche(e);
+    if (enfants.size() < 2 || nom.isEmpty() || (quijoue && !quijoue->isHidden())) {
+        if (joueur) joueur->hide();
+        return;
+    }
+    if (!joueur) {
+        joueur = new QLabel(this);
+        joueur->setObjectName(QStringLiteral("joueur"));
+        joueur->setAttribute(Qt::WA_TransparentForMouseEvents);
+        joueur->setFont(police("Comic Sans MS", 15, true));
+        joueur->setStyleSheet(QStringLiteral("color: #000080"));
+        joueur->setAlignment(Qt::AlignCenter);
+    }
+    // Small, in the free band at the top, between the two option pictures.
+    joueur->setText(nom);
+    joueur->setGeometry(96, 4, 600, joueur->sizeHint().height());
+    joueur->show();
 }
 
 // Not opened for this: the menu opens the notebook before an option can change.
@@ -188,7 +253,7 @@ void Tprincipale::Quijoue1Click() { montrerQuiJoue(); }
 
 void Tprincipale::Carnetdeprogres1Click()
 {
-    if (!carnet() || !m_carnet->ouvert()) return;
+    if (!carnet() || !m_carnet->consultable()) return;
     // Modal for the board, but not waited for here: what it changes is taken
     // into account when it closes.
     auto* f = new FenetreCarnet(*m_carnet, m_enfant, this);
@@ -200,6 +265,8 @@ void Tprincipale::Carnetdeprogres1Click()
         bool present = false;
         for (const Enfant& e : enfants) present = present || e.id == m_enfant;
         if (!present && !enfants.isEmpty()) m_enfant = enfants.first().id;
+        Carnetdeprogres1->setEnabled(m_carnet->consultable());
+        if (!quijoue || quijoue->isHidden()) montrerJoueur();
         if (!choix->isHidden()) badges(true);
     });
     f->open();

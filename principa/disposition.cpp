@@ -213,5 +213,12 @@ void Tprincipale::contextMenuEvent(QContextMenuEvent* e)
 {
     if (!PopupMenu1) return;
     const QPoint ou = e->globalPos();
-    m_parole.demander(Entree::menu, [this, ou] { return sansAttente([this, ou] { PopupMenu1->popup(ou); }); });
+    m_parole.demander(Entree::menu, [this, ou] {
+        return sansAttente([this, ou] {
+            // Placed by hand, whole on the screen under the click: a menu opened from
+            // the board in full screen would otherwise run off the bottom of the screen.
+            PopupMenu1->ensurePolished();
+            PopupMenu1->popup(placerSurEcran(ou, PopupMenu1->sizeHint()));
+        });
+    });
 }

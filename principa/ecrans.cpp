@@ -54,7 +54,7 @@ QCoro::Task<> Tprincipale::choisireleve(quint16 k)
     for (int i = 0; i < 10; ++i) exe[size_t(i)]->setToolTip(categorie(k).bulles[size_t(i)]);
     visuexe(true);
     voireleve(false);
-    if (k != k_lettres) posimo();  // the letters keep the boxes of the last other category
+    posimo();  // each category its own boxes, whatever was played before
     Label1->setCaption(k_legendeExercices);
     centrer(Label1);
     Update(this);

@@ -10,6 +10,8 @@
 #include "presen/tpresent.h"
 #include "sound/lecteur.h"
 
+#include <utility>
+
 Tprincipale::Tprincipale(Lecteur& lecteur, Hasard& hasard, QWidget* parent)
     : QWidget(parent), m_lecteur(lecteur), m_hasard(hasard), m_exercice(hasard)
 {
@@ -94,16 +96,41 @@ QCoro::Task<> Tprincipale::Timer1Timer()
     perrot->show();
     imgbruit->show();
     imglet->show();
-    if (montrerQuiJoue()) co_return;  // with two children or more, the child chooses first
-    voireleve(true);
-    Update(this);
-    co_await lison("eleve", true);
+    // With two children or more, the child chooses first.
+    const bool quiJoue = montrerQuiJoue();
+    if (!quiJoue) {
+        voireleve(true);
+        Update(this);
+    }
+    // The board is up: what the adult must know comes now, after the voice.
+    m_revele = true;
+    montrerAvis();
+    if (!quiJoue) co_await lison("eleve", true);
 }
 
 QCoro::Task<> Tprincipale::stopClick()
 {
     co_await sonclick();
     close();
+}
+
+void Tprincipale::avertir(const QString& message)
+{
+    if (message.isEmpty() || m_avisDonnes.contains(message)) return;
+    m_avisDonnes.insert(message);
+    m_avis << message;
+    montrerAvis();
+}
+
+void Tprincipale::montrerAvis()
+{
+    if (!m_revele || m_avis.isEmpty()) return;
+    // After the handler under way: a closing remark is never cut by a box.
+    m_parole.demander(Entree::tic, [this] {
+        return sansAttente([this] {
+            for (const QString& m : std::exchange(m_avis, {})) rapporter(m);
+        });
+    });
 }
 
 void Tprincipale::Apropos1Click()

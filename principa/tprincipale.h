@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -210,6 +211,10 @@ public:
     }
     Carnet* carnet();
     void badges(bool montrer);  // the stars beside the exercise captions
+    // Tells the adult something once, in plain words: at once when the board is
+    // shown, after what the voice says now; before the reveal, right after it,
+    // never over the welcome. The child goes on meanwhile.
+    void avertir(const QString& message);
     // At the reveal and from the menu: the row of names, with two children or more.
     bool montrerQuiJoue();
     QCoro::Task<> choisirEnfant(qint64 id);
@@ -219,6 +224,7 @@ public:
     QAction* Carnetdeprogres1 = nullptr;
     QAction* Quijoue1 = nullptr;
     QWidget* quijoue = nullptr;  // the « Qui joue ? » row
+    QLabel* joueur = nullptr;    // who plays, small at the top, with two children or more
     qint64 enfant() const { return m_enfant; }
 
 signals:
@@ -239,6 +245,8 @@ private:
     QCoro::Task<> jouer(QByteArray fichier);  // one recording, to its end
     void signalerUneFois(const QByteArray& fichier, const QString& message);
     void appliquerOptions(const Enfant& e);
+    void montrerAvis();
+    void montrerJoueur();
 
     Lecteur& m_lecteur;
     Hasard& m_hasard;
@@ -250,9 +258,11 @@ private:
     Carnet* m_carnet = nullptr;
     qint64 m_enfant = 0;
     std::array<QLabel*, 10> m_etoiles{};
-    bool m_carnetEnPanne = false;  // a failed write was reported once
     bool m_carnetVerifie = false;  // checked, and the adult told, at the reveal
     bool m_complete = false;       // completer() has run
+    bool m_revele = false;         // the board has been revealed: the adult may be told
+    QStringList m_avis;            // what the adult is to be told, not yet told
+    QSet<QString> m_avisDonnes;    // told already, never twice
 };
 
 // Which background suits a display of that many bits per pixel.

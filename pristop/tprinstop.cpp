@@ -9,15 +9,17 @@
 #include <QPushButton>
 #include <QScreen>
 
+// Advice for the desktops this program runs on: the display settings of the
+// system, wherever its desktop puts them.
 const char* const k_lignesAvertissement[8] = {
-    "Pour fonctionner, ce programme doit avoir une définition de l'écran",
-    "d'au  moins  800*600  pixels. Pour   modifier   cette   définition   qui",
-    "actuellement n'est pas correcte, vous  devez aller dans",
-    "Démarrer",
-    "              Paramètres",
-    "                               Panneau de configuration",
-    "                                                                        Affichage",
-    "et choisir au moins une dimension d'affichage de 800*600.",
+    "Pour fonctionner, ce programme a besoin d'un écran",
+    "d'au moins 800 × 600 pixels : celui-ci est plus petit.",
+    "",
+    "Pour changer la définition de l'écran, ouvrez les",
+    "réglages d'affichage du système (souvent : clic droit",
+    "sur le fond d'écran, puis « Affichage » ou « Écran »),",
+    "choisissez au moins 800 × 600, puis relancez Kimbalo.",
+    "",
 };
 
 Tprinstop::Tprinstop(QWidget* parent) : QWidget(parent, Qt::Window)

@@ -10,6 +10,8 @@
 #include "commun.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -68,6 +70,49 @@ void abimer(const QTemporaryDir& d, const QString& cas)
     QVERIFY(f.size() > 4 * 4096);
     f.seek(2 * 4096);
     f.write(QByteArray(2 * 4096, '\x5a'));
+}
+
+// The board revealed, with the notebook behind it.
+Tprincipale& revele(Banc& b, Carnet& carnet)
+{
+    Tprincipale& w = b.creer();
+    w.brancherCarnet(&carnet);
+    w.show();
+    w.premier = false;
+    w.Timer1Timer();
+    return w;
+}
+
+// One whole exercise of the small words, without a wrong click.
+void jouerExercice(Tprincipale& w)
+{
+    Banc::cliquer(w.elev2);
+    Banc::cliquer(w.exe1);
+    for (int item = 0; item < 10; ++item) Banc::cliquer(w.mots()[w.exercice().bonne()]);
+}
+
+// A full disk, for the notebook's own connection only: every new exercise refused.
+void remplirDisque(const Carnet& c, bool plein)
+{
+    for (const QString& n : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(n, false);
+        if (db.databaseName() != c.chemin()) continue;
+        QSqlQuery q(db);
+        QVERIFY(q.exec(plein ? QStringLiteral("CREATE TEMP TRIGGER plein BEFORE INSERT ON exercices BEGIN"
+                                              " SELECT RAISE(ABORT, 'database or disk is full'); END")
+                             : QStringLiteral("DROP TRIGGER plein")));
+        return;
+    }
+    QFAIL("connexion du carnet introuvable");
+}
+
+// The buttons of « Qui joue ? » in reading order: rows top to bottom, left to right.
+QList<QPushButton*> boutonsQuiJoue(Tprincipale& w)
+{
+    QList<QPushButton*> l = w.quijoue->findChildren<QPushButton*>();
+    std::sort(l.begin(), l.end(),
+              [](QPushButton* a, QPushButton* b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
+    return l;
 }
 }
 
@@ -140,16 +185,24 @@ private slots:
     {
         QTest::addColumn<QStringList>("remarques");
         QTest::addColumn<QString>("meilleure");
-        QTest::newRow("une seule faute") << QStringList{"faute"} << "faute";
-        QTest::newRow("mieux ensuite") << QStringList{"faute", "cbien"} << "cbien";
-        QTest::newRow("moins bien ensuite") << QStringList{"tbien", "faute", "cbien"} << "tbien";
-        QTest::newRow("très bien au milieu") << QStringList{"cbien", "tbien", "faute"} << "tbien";
-        QTest::newRow("cbien contre faute") << QStringList{"cbien", "faute", "faute"} << "cbien";
+        QTest::addColumn<QString>("dernier");
+        QTest::newRow("une seule faute") << QStringList{"faute"} << "faute"
+                                         << "faute";
+        QTest::newRow("mieux ensuite") << QStringList{"faute", "cbien"} << "cbien"
+                                       << "cbien";
+        QTest::newRow("moins bien ensuite") << QStringList{"tbien", "faute", "cbien"} << "tbien"
+                                            << "cbien";
+        QTest::newRow("très bien au milieu") << QStringList{"cbien", "tbien", "faute"} << "tbien"
+                                             << "faute";
+        QTest::newRow("cbien contre faute") << QStringList{"cbien", "faute", "faute"} << "cbien"
+                                            << "faute";
     }
+    // The best result and the last one: a cell can be green while the child fails now.
     void meilleur_resultat()
     {
         QFETCH(QStringList, remarques);
         QFETCH(QString, meilleure);
+        QFETCH(QString, dernier);
         QTemporaryDir d;
         Carnet c(d.path());
         const qint64 moi = defaut(c), autre = c.ajouterEnfant(QStringLiteral("Léa"));
@@ -159,7 +212,16 @@ private slots:
         const QList<CaseCarnet> g = c.grille(moi);
         QCOMPARE(g.size(), 1);
         QCOMPARE(g[0].meilleure, meilleure);
+        QCOMPARE(g[0].dernier, dernier);
         QCOMPARE(g[0].fois, remarques.size());
+        // The window shows both: the cell's colour, its dot and its tooltip.
+        FenetreCarnet f(c, moi);
+        QTableWidgetItem* it = f.grille()->item(3, 6);
+        QCOMPARE(it->background().color(), couleurRemarque(meilleure));
+        QVERIFY(!it->icon().isNull());
+        const QImage pastille = it->icon().pixmap(14, 14).toImage();
+        QCOMPARE(QColor(pastille.pixel(7, 7)), couleurRemarque(dernier));
+        QVERIFY2(it->toolTip().contains(QStringLiteral("Dernier résultat")), qPrintable(it->toolTip()));
     }
 
     void remarque_par_fautes_data()
@@ -311,8 +373,11 @@ private slots:
         }
         Carnet c(dossier);
         QVERIFY(!c.ouvert());
-        QVERIFY(c.avertissement().contains(QStringLiteral("ne seront pas gardés")));
+        // Kept in memory, to be written when the folder can be.
+        QVERIFY2(c.avertissement().contains(QStringLiteral("gardés en mémoire")), qPrintable(c.avertissement()));
+        QVERIFY(!c.avis().contains(QLatin1Char('/')));
         QVERIFY(!c.enregistrer(1, exercice(0, 1, {0})));
+        QCOMPARE(c.enAttente(), 1);
         QVERIFY(c.grille(1).isEmpty());
         QVERIFY(c.enfants().isEmpty());
         QVERIFY(!QFile::exists(dossier + QStringLiteral("/carnet.sqlite")));
@@ -557,7 +622,14 @@ private slots:
         w.premier = false;
         w.Timer1Timer();
         QCOMPARE(b.erreurs.size(), 1);
-        QVERIFY(b.erreurs[0].contains(carnet.cheminAbime()));
+        // In plain words on the board; the path in the notebook window.
+        QVERIFY2(!b.erreurs[0].contains(QLatin1Char('/')), qPrintable(b.erreurs[0]));
+        {
+            FenetreCarnet f(carnet, w.enfant());
+            QVERIFY(!f.etat()->isHidden());
+            QVERIFY2(f.etat()->text().contains(QDir::toNativeSeparators(carnet.cheminAbime())),
+                     qPrintable(f.etat()->text()));
+        }
         QVERIFY(w.elev0->isVisible());
         w.montrerQuiJoue();
         QCOMPARE(b.erreurs.size(), 1);
@@ -600,6 +672,288 @@ private slots:
         QCOMPARE(w.Carnetdeprogres1->text(), QStringLiteral("Carnet de pro&grès…"));
     }
 
+    // A full disk: the adult is told once, in plain words, after the exercise; the
+    // exercises wait in memory, the notebook window shows how many and where,
+    // and they are written at the next chance.
+    void disque_plein_data()
+    {
+        QTest::addColumn<QString>("chance");
+        QTest::newRow("l'exercice suivant") << "exercice";
+        QTest::newRow("la fenêtre du carnet") << "fenetre";
+        QTest::newRow("en quittant") << "quitter";
+    }
+    void disque_plein()
+    {
+        QFETCH(QString, chance);
+        QTemporaryDir d;
+        auto carnet = std::make_unique<Carnet>(d.path());
+        Banc b;
+        Tprincipale& w = revele(b, *carnet);
+        remplirDisque(*carnet, true);
+        jouerExercice(w);
+        QCOMPARE(b.erreurs.size(), 1);
+        QVERIFY2(!b.erreurs[0].contains(QLatin1Char('/')), qPrintable(b.erreurs[0]));
+        // The closing words were said in full, before the box.
+        QVERIFY(b.lecteur.joues.contains("sons\\finexe.mp3"));
+        QCOMPARE(b.lecteur.dernier(), QByteArray("sons\\eleve.mp3"));
+        jouerExercice(w);
+        QCOMPARE(b.erreurs.size(), 1);  // once
+        QCOMPARE(carnet->enAttente(), 2);
+        QCOMPARE(carnet->nombreExercices(), 0);
+        QVERIFY(w.Carnetdeprogres1->isEnabled());
+        {
+            FenetreCarnet f(*carnet, w.enfant());
+            QVERIFY(!f.etat()->isHidden());
+            QVERIFY2(f.etat()->text().contains(QStringLiteral("2 exercices attendent")), qPrintable(f.etat()->text()));
+            QVERIFY(f.etat()->text().contains(QDir::toNativeSeparators(carnet->chemin())));
+        }
+        remplirDisque(*carnet, false);
+        if (chance == "exercice") {
+            jouerExercice(w);
+            QCOMPARE(carnet->nombreExercices(), 3);
+        } else if (chance == "fenetre") {
+            FenetreCarnet f(*carnet, w.enfant());
+            QVERIFY(f.etat()->isHidden());
+            QCOMPARE(f.fautesAffichees(), (QList<int>{0, 0}));
+        } else {
+            b.p.reset();
+            carnet.reset();
+            carnet = std::make_unique<Carnet>(d.path());
+            QCOMPARE(carnet->nombreExercices(), 2);
+            return;
+        }
+        QCOMPARE(carnet->enAttente(), 0);
+        QCOMPARE(carnet->grille(w.enfant()).value(0).fois, chance == "exercice" ? 3 : 2);
+        QCOMPARE(b.erreurs.size(), 1);
+    }
+
+    // A notebook folder that cannot be made at the start (a file in its way): told
+    // once after the board, in plain words; the exercises wait, and are written
+    // once the folder can be made, for the default child.
+    void dossier_repare()
+    {
+        QTemporaryDir d;
+        const QString bouchon = d.filePath(QStringLiteral("donnees"));
+        {
+            QFile f(bouchon);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        Carnet carnet(bouchon + QStringLiteral("/kimbalo"), Carnet::Verification::differee);
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.brancherCarnet(&carnet);
+        w.show();
+        QVERIFY(b.erreurs.isEmpty());  // nothing over the welcome
+        w.premier = false;
+        w.Timer1Timer();
+        QCOMPARE(b.erreurs.size(), 1);
+        QVERIFY2(!b.erreurs[0].contains(QLatin1Char('/')), qPrintable(b.erreurs[0]));
+        QVERIFY(w.Carnetdeprogres1->isEnabled());
+        jouerExercice(w);
+        QCOMPARE(b.erreurs.size(), 1);
+        QCOMPARE(carnet.enAttente(), 1);
+        QVERIFY(QFile::remove(bouchon));
+        jouerExercice(w);
+        QVERIFY(carnet.ouvert());
+        QCOMPARE(carnet.enAttente(), 0);
+        QCOMPARE(carnet.nombreExercices(), 2);
+        QCOMPARE(carnet.grille(carnet.enfants().value(0).id).value(0).fois, 2);
+    }
+
+    // What the adult must know waits for the board, then for the voice; each once.
+    void avis_apres_le_tableau()
+    {
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.show();
+        w.avertir(QStringLiteral("Avant"));
+        QVERIFY(b.erreurs.isEmpty());
+        w.premier = false;
+        w.Timer1Timer();
+        QCOMPARE(b.erreurs, QStringList{QStringLiteral("Avant")});
+        w.avertir(QStringLiteral("Avant"));
+        QCOMPARE(b.erreurs.size(), 1);
+        b.lecteur.retenir = true;
+        Banc::cliquer(w.elev1);
+        QVERIFY(b.lecteur.parle());
+        w.avertir(QStringLiteral("Pendant la voix"));
+        QCOMPARE(b.erreurs.size(), 1);
+        b.lecteur.retenir = false;
+        b.lecteur.liberer();
+        QTRY_COMPARE(b.erreurs.size(), 2);
+        QCOMPARE(b.erreurs[1], QStringLiteral("Pendant la voix"));
+    }
+
+    // Children's names in French order (accents and case do not put a name
+    // apart), the default child first.
+    void ordre_des_noms_data()
+    {
+        QTest::addColumn<QStringList>("noms");
+        QTest::addColumn<QStringList>("attendu");
+        QTest::newRow("accents") << QStringList{"Louise", "Léo", "Églantine", "Emma", "Zoé"}
+                                 << QStringList{"", "Églantine", "Emma", "Léo", "Louise", "Zoé"};
+        QTest::newRow("majuscules") << QStringList{"bob", "Alice", "ANNE", "Éric"}
+                                    << QStringList{"", "Alice", "ANNE", "bob", "Éric"};
+        QTest::newRow("nombres") << QStringList{"Enfant 10", "Enfant 2", "Œdipe", "Océane"}
+                                 << QStringList{"", "Enfant 2", "Enfant 10", "Océane", "Œdipe"};
+    }
+    void ordre_des_noms()
+    {
+        QFETCH(QStringList, noms);
+        QFETCH(QStringList, attendu);
+        QTemporaryDir d;
+        Carnet c(d.path());
+        for (const QString& n : noms) QVERIFY(c.ajouterEnfant(n));
+        QStringList lu;
+        for (const Enfant& e : c.enfants()) lu << e.nom;
+        QCOMPARE(lu, attendu);
+    }
+
+    // « Qui joue ? » shows every name whole, in French order, however many and long.
+    void qui_joue_noms_entiers_data()
+    {
+        QTest::addColumn<QStringList>("noms");
+        QTest::newRow("quatre longs") << QStringList{"Anne-Sophie", "Marie-Charlotte", "Jean-Baptiste"};
+        QTest::newRow("huit") << QStringList{"Louise", "Léo", "Églantine", "Emma", "Zoé", "Maximilien", "Noé"};
+        QTest::newRow("dix longs") << QStringList{"Anne-Sophie",     "Marie-Charlotte", "Jean-Baptiste",
+                                                  "Maximilien",      "Marie-Églantine", "Pierre-Antoine",
+                                                  "Louis-Ferdinand", "Anne-Gabrielle",  "Charles-Henri"};
+        QTest::newRow("deux courts") << QStringList{"Léa"};
+    }
+    void qui_joue_noms_entiers()
+    {
+        QFETCH(QStringList, noms);
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        for (const QString& n : noms) QVERIFY(carnet.ajouterEnfant(n));
+        Banc b;
+        Tprincipale& w = revele(b, carnet);
+        QVERIFY(w.quijoue && w.quijoue->isVisible());
+        w.quijoue->layout()->activate();
+        const QList<QPushButton*> boutons = boutonsQuiJoue(w);
+        QStringList textes, attendus;
+        for (const Enfant& e : carnet.enfants()) attendus << nomAffiche(e);
+        for (QPushButton* bouton : boutons) {
+            textes << bouton->text();
+            const QString ou = QStringLiteral("%1 : %2 pour %3")
+                                   .arg(bouton->text())
+                                   .arg(bouton->sizeHint().width())
+                                   .arg(bouton->width());
+            QVERIFY2(bouton->sizeHint().width() <= bouton->width(), qPrintable(ou));
+            QVERIFY2(w.quijoue->rect().contains(bouton->geometry()), qPrintable(ou));
+            for (QPushButton* autre : boutons)
+                if (autre != bouton) QVERIFY(!autre->geometry().intersects(bouton->geometry()));
+        }
+        QCOMPARE(textes, attendus);
+        QCOMPARE(textes.first(), QStringLiteral("Enfant 1"));
+    }
+
+    // With two children or more the board shows who plays, small, in the free
+    // band at the top; alone, a child is not named.
+    void qui_joue_affiche()
+    {
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        Banc b;
+        {
+            Tprincipale& w = revele(b, carnet);
+            QVERIFY(!w.joueur || w.joueur->isHidden());
+        }
+        const qint64 lea = carnet.ajouterEnfant(QStringLiteral("Léa"));
+        Banc b2;
+        Tprincipale& w = revele(b2, carnet);
+        QVERIFY(!w.joueur || w.joueur->isHidden());  // not while the child chooses
+        QTest::mouseClick(w.quijoue->findChild<QPushButton*>(QStringLiteral("enfant-%1").arg(lea)), Qt::LeftButton);
+        QVERIFY(w.joueur && w.joueur->isVisible());
+        QCOMPARE(w.joueur->text(), QStringLiteral("Léa"));
+        QVERIFY(w.joueur->geometry().bottom() < w.Label1->y());
+        QVERIFY(!w.joueur->geometry().intersects(w.imgbruit->geometry()));
+        QVERIFY(!w.joueur->geometry().intersects(w.imglet->geometry()));
+        QVERIFY(w.joueur->font().pixelSize() < w.Label1->font().pixelSize() || w.joueur->height() < w.Label1->height());
+        // Still there through an exercise.
+        Banc::cliquer(w.elev1);
+        Banc::cliquer(w.exe1);
+        QVERIFY(w.joueur->isVisible());
+        // Back to the choice: hidden again.
+        w.Quijoue1->trigger();
+        QVERIFY(w.joueur->isHidden());
+    }
+
+    // The notebook names each category as the exercise list's title does.
+    void titres_des_categories()
+    {
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        FenetreCarnet f(carnet, defaut(carnet));
+        Banc b;
+        Tprincipale& w = b.eleves();
+        for (int k = 0; k < 6; ++k) {
+            Banc::cliquer(w.eleves()[size_t(k)]);
+            QCOMPARE(f.grille()->verticalHeaderItem(k)->text(), w.choix->caption());
+            Banc::cliquer(w.fleche);
+        }
+    }
+
+    // The chart: each bar says its exercise and date; an exercise without a fault
+    // shows a star where there is no bar; with nothing played, no line crosses the words.
+    void courbe_data()
+    {
+        QTest::addColumn<QList<int>>("fautes");
+        QTest::addColumn<bool>("gris");
+        QTest::addColumn<bool>("vert");  // something of the colour of "tbien" is drawn
+        QTest::newRow("rien") << QList<int>{} << false << false;
+        QTest::newRow("sans faute") << QList<int>{0} << true << true;
+        QTest::newRow("deux fautes") << QList<int>{2} << true << true;
+        QTest::newRow("sept fautes") << QList<int>{7} << true << false;
+    }
+    void courbe()
+    {
+        QFETCH(QList<int>, fautes);
+        QFETCH(bool, gris);
+        QFETCH(bool, vert);
+        QList<ExerciceJoue> l;
+        for (int f : fautes) l.append({2, 3, f, QDateTime(QDate(2026, 3, 12), QTime(10, 0))});
+        QImage img(640, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            dessinerCourbe(p, QRectF(4, 4, 632, 292), l);
+        }
+        int nGris = 0, nVert = 0;
+        const QColor v = couleurRemarque(QStringLiteral("tbien"));
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                nGris += c == QColor(Qt::gray);
+                nVert += qAbs(c.red() - v.red()) + qAbs(c.green() - v.green()) + qAbs(c.blue() - v.blue()) < 30;
+            }
+        QCOMPARE(nGris > 0, gris);
+        QCOMPARE(nVert > 10, vert);
+        QCOMPARE(etiquetteBarre({2, 3, 0, QDateTime(QDate(2026, 3, 12), QTime(10, 0))}),
+                 QStringLiteral("Les petits mots 3, 12/03"));
+    }
+
+    // The PDF is proposed under the child's name and the day.
+    void nom_du_pdf_data()
+    {
+        QTest::addColumn<QString>("enfant");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("prénom") << "Léa"
+                                << "Carnet de progrès - Léa - 2026-03-12.pdf";
+        QTest::newRow("enfant par défaut") << "Enfant 1"
+                                           << "Carnet de progrès - Enfant 1 - 2026-03-12.pdf";
+        QTest::newRow("barre oblique") << "Léa/Tom"
+                                       << "Carnet de progrès - Léa-Tom - 2026-03-12.pdf";
+        QTest::newRow("vide") << ""
+                              << "Carnet de progrès - Enfant - 2026-03-12.pdf";
+    }
+    void nom_du_pdf()
+    {
+        QFETCH(QString, enfant);
+        QFETCH(QString, attendu);
+        QCOMPARE(nomPdf(enfant, QDate(2026, 3, 12)), attendu);
+    }
+
     // The notebook window: grid colours and tooltips, the chart's data, the PDF.
     void fenetre()
     {
@@ -615,6 +969,11 @@ private slots:
         QVERIFY(f.grille()->item(1, 2)->toolTip().contains("2 fois"));
         QCOMPARE(f.grille()->item(0, 0)->toolTip(), QStringLiteral("Pas encore joué"));
         QVERIFY(!(f.grille()->item(5, 7)->flags() & Qt::ItemIsEnabled));
+        // The default child has a name on paper, and the PDF entry opens a dialog.
+        QCOMPARE(f.nomEnfant(), QStringLiteral("Enfant 1"));
+        QStringList boutons;
+        for (QPushButton* b : f.findChildren<QPushButton*>()) boutons << b->text();
+        QVERIFY2(boutons.contains(QStringLiteral("Enregistrer en PDF…")), qPrintable(boutons.join('|')));
         QCOMPARE(f.fautesAffichees(), (QList<int>{7, 0, 4}));
         f.choisirExercice(1, 3);
         QCOMPARE(f.fautesAffichees(), (QList<int>{7, 0}));

@@ -231,17 +231,25 @@ private slots:
         QVERIFY(b.erreurs.isEmpty());
     }
 
+    // The warning keeps its window and its sense, with advice that fits this
+    // desktop, and every line is read whole in its box.
     void avertissement()
     {
         Tprinstop f;
         QCOMPARE(f.windowTitle(), QStringLiteral("AVERTISSEMENT"));
-        const QStringList lignes = f.Memo1->toPlainText().split(QLatin1Char('\n'));
+        const QString texte = f.Memo1->toPlainText();
+        const QStringList lignes = texte.split(QLatin1Char('\n'));
         QCOMPARE(lignes.size(), 8);
-        QCOMPARE(lignes[1], QStringLiteral("d'au  moins  800*600  pixels. Pour   modifier   cette   définition   qui"));
-        QCOMPARE(lignes[4], QString(14, QLatin1Char(' ')) + QStringLiteral("Paramètres"));
-        QCOMPARE(lignes[6], QString(72, QLatin1Char(' ')) + QStringLiteral("Affichage"));
+        QVERIFY2(texte.contains(QStringLiteral("800 × 600 pixels")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("réglages d'affichage du système")), qPrintable(texte));
+        for (const char* windows : {"800*600", "Démarrer", "Panneau de configuration", "Paramètres"})
+            QVERIFY2(!texte.contains(QString::fromUtf8(windows)), windows);
         QCOMPARE(f.Button1->text(), QStringLiteral("Terminer"));
         f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QFontMetrics fm(f.Memo1->font());
+        for (const QString& l : lignes)
+            QVERIFY2(fm.horizontalAdvance(l) < f.Memo1->viewport()->width() - 8, qPrintable(l));
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         QVERIFY(!f.isVisible());
     }
@@ -276,6 +284,27 @@ private slots:
         QVERIFY(!app.isVisible());
         QCOMPARE(app.Label1->text(), QStringLiteral("KIMBALO"));
         QVERIFY(app.BitBtn1->isDefault());
+    }
+
+    // The splash's title and version stand on its sign's panel, centred, not
+    // over its border; in the fonts the program installs (last: they stay).
+    void splash_enseigne()
+    {
+        installerPolices();
+        Tpresent present;
+        for (QLabel* l : {static_cast<QLabel*>(present.Label1), static_cast<QLabel*>(present.Label2)}) {
+            const QRect r = l->geometry();
+            const QString ou =
+                QStringLiteral("%1 : %2,%3 %4x%5").arg(l->text()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            QVERIFY2(k_enseigneTitre.contains(r), qPrintable(ou));
+            QVERIFY2(qAbs(r.center().x() - k_enseigneTitre.center().x()) <= 1, qPrintable(ou));
+        }
+        QVERIFY(present.Label1->geometry().bottom() < present.Label2->y());
+        // Together in the middle of the panel, as much room above as below.
+        const int dessus = present.Label1->y() - k_enseigneTitre.top();
+        const int dessous = k_enseigneTitre.bottom() - present.Label2->geometry().bottom();
+        QVERIFY2(qAbs(dessus - dessous) <= 1,
+                 qPrintable(QStringLiteral("%1 au-dessus, %2 au-dessous").arg(dessus).arg(dessous)));
     }
 };
 

@@ -127,30 +127,41 @@ private slots:
         QCOMPARE(b.lecteur.joues, (QList<QByteArray>{"sons\\choisim.mp3", phrase}));
     }
 
-    void cases_des_lettres_data()
+    // Each category places its boxes by its own width, whatever was played
+    // before: every category after every other one, and after an exercise
+    // begun there (one window per category, walked through all the others).
+    void cases_par_categorie_data()
     {
-        QTest::addColumn<QString>("avant");
+        QTest::addColumn<int>("categorie");
         QTest::addColumn<int>("largeur");
         QTest::addColumn<QList<int>>("gauches");
-        QTest::newRow("après les mots (I)") << "elev3" << 154 << QList<int>{82, 318, 554};
-        QTest::newRow("après les mots (II)") << "elev4" << 154 << QList<int>{82, 318, 554};
-        QTest::newRow("après les syllabes") << "elev1" << 104 << QList<int>{120, 344, 568};
-        QTest::newRow("après les phrases") << "elev5" << 104 << QList<int>{120, 344, 568};
+        for (int k : {0, 1, 2, 5}) QTest::addRow("catégorie %d", k) << k << 104 << QList<int>{120, 344, 568};
+        for (int k : {3, 4}) QTest::addRow("catégorie %d", k) << k << 154 << QList<int>{82, 318, 554};
     }
-    void cases_des_lettres()
+    void cases_par_categorie()
     {
-        QFETCH(QString, avant);
+        QFETCH(int, categorie);
         QFETCH(int, largeur);
         QFETCH(QList<int>, gauches);
         Banc b;
         Tprincipale& w = b.eleves();
-        Banc::cliquer(controles(w).value(avant));
-        Banc::cliquer(w.fleche);
-        Banc::cliquer(w.elev0);
-        for (int k = 0; k < 3; ++k) {
-            QCOMPARE(w.mots()[size_t(k)]->geometry(), QRect(gauches[k], 191, largeur, 54));
+        for (int avant = 0; avant < 6; ++avant) {
+            Banc::cliquer(w.eleves()[size_t(avant)]);
+            Banc::cliquer(w.exe1);
+            Banc::cliquer(w.drap);
+            Banc::cliquer(w.livre);
+            Banc::cliquer(w.fleche);
+            Banc::cliquer(w.eleves()[size_t(categorie)]);
+            Banc::cliquer(w.exe1);
+            for (int k = 0; k < 3; ++k)
+                QVERIFY2(w.mots()[size_t(k)]->geometry() == QRect(gauches[k], 191, largeur, 54),
+                         qPrintable(QStringLiteral("après la catégorie %1, case %2").arg(avant).arg(k + 1)));
+            QCOMPARE(w.Label2->y(), 299);
+            Banc::cliquer(w.drap);
+            Banc::cliquer(w.livre);
+            Banc::cliquer(w.fleche);
         }
-        QCOMPARE(w.Label2->y(), 299);
+        QVERIFY2(b.erreurs.isEmpty(), qPrintable(b.erreurs.join('\n')));
     }
 
     void bulles()
