@@ -115,6 +115,8 @@ private slots:
         visible = false;
         lecteur.finir();
         QCOMPARE(lecteur.joues, (QList<QByteArray>{"a", "b"}));
+        lecteur.finir();  // "b" heard before its policy goes: nothing awaits a dead sequence
+        QVERIFY(!p.occupee());
     }
 
     // A handler that fails is reported; what waits still runs.
