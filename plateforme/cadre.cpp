@@ -58,6 +58,10 @@ Cadre::Cadre(QWidget* planche, std::function<QImage()> mur) : m_planche(planche)
     // keep, no painter state saved around it.
     setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing | QGraphicsView::DontSavePainterState);
     m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+    // The board and the margins cover the whole view: nothing to fill beneath
+    // them at each frame of a dancing letter.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setScene(&m_scene);
     m_proxy = new Porteur;
     m_proxy->setWidget(planche);
@@ -95,6 +99,13 @@ Cadre* Cadre::de(const QWidget* w)
     for (QGraphicsView* v : p->scene()->views())
         if (auto* c = qobject_cast<Cadre*>(v)) return c;
     return nullptr;
+}
+
+void Cadre::repeindre(const QWidget* controle)
+{
+    // The board lies at the scene's origin: its points are the scene's.
+    const QRect place(controle->mapTo(m_planche, QPoint(0, 0)), controle->size());
+    viewport()->repaint(mapFromScene(QRectF(place)).boundingRect().adjusted(-1, -1, 1, 1));
 }
 
 double echelleAffichage(const QWidget* w)

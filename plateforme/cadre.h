@@ -35,6 +35,8 @@ public:
 
     // The frame showing the window of `w`, if it is shown by one.
     static Cadre* de(const QWidget* w);
+    // Paints the place of `controle`, a control of the board, now.
+    void repeindre(const QWidget* controle);
 
 signals:
     // Device pixels per board pixel: the factor times the screen's pixel ratio.

@@ -8,6 +8,7 @@
 #include "engine/exercice.h"
 #include "engine/noms.h"
 #include "plateforme/erreur.h"
+#include "hasard_scripte.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -15,21 +16,6 @@
 #include <random>
 
 namespace {
-struct HasardScripte : Hasard
-{
-    QList<unsigned> suite;
-    std::mt19937 gen{4321};
-    unsigned tirer(unsigned n) override
-    {
-        if (!suite.isEmpty()) {
-            const unsigned v = suite.takeFirst();
-            if (v >= n) qFatal("tirage scripté %u hors de 0..%u", v, n - 1);
-            return v;
-        }
-        return std::uniform_int_distribution<unsigned>(0, n - 1)(gen);
-    }
-};
-
 struct Lecons
 {
     QStringList lus;          // "fichier:numero" of every record read
@@ -53,7 +39,7 @@ struct Lecons
 
 struct Banc
 {
-    HasardScripte hasard;
+    HasardScripte hasard{4321};
     Lecons lecons;
     Exercice m{hasard, lecons.lecteur()};
     // Starts exercise n of category c with its first item drawn.
