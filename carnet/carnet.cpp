@@ -315,13 +315,13 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
 QList<int> Carnet::fautesRecentes(qint64 enfant, int categorie, int exercice, int n) const
 {
     QList<int> r;
-    for (const ExerciceJoue& e : derniers(enfant, categorie, exercice, n)) r << e.fautes;
+    for (const ExerciceCourbe& e : derniers(enfant, categorie, exercice, n)) r << e.fautes;
     return r;
 }
 
-QList<ExerciceJoue> Carnet::derniers(qint64 enfant, int categorie, int exercice, int n) const
+QList<ExerciceCourbe> Carnet::derniers(qint64 enfant, int categorie, int exercice, int n) const
 {
-    QList<ExerciceJoue> r;
+    QList<ExerciceCourbe> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     q.setForwardOnly(true);

@@ -34,7 +34,7 @@ struct CaseCarnet
 };
 
 // One played exercise, as the chart shows it.
-struct ExerciceJoue
+struct ExerciceCourbe
 {
     int categorie = 0;
     int exercice = 1;
@@ -96,7 +96,7 @@ public:
     // one exercise only when categorie >= 0.
     QList<int> fautesRecentes(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     // The same exercises, each with what it was and when it ended.
-    QList<ExerciceJoue> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
+    QList<ExerciceCourbe> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     int nombreExercices() const;
 
     QList<Enfant> enfants() const;             // the default child first, then by name in French order
