@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <utility>
 
@@ -16,6 +17,7 @@ struct Enfant
     QString nom;        // empty for the default child
     int manuelle = -1;  // -1: nothing saved (the start value holds), else 0 or 1
     int bruitage = -1;
+    QString uuid;  // the same on every machine the child's notebook has travelled to
 };
 
 // The name shown and printed: the default child, not named yet, is « Enfant 1 »
@@ -48,7 +50,7 @@ int rangRemarque(const QString& remarque);
 class Carnet
 {
 public:
-    static constexpr int versionSchema = 1;
+    static constexpr int versionSchema = 2;
     static constexpr const char* nomFichier = "carnet.sqlite";
 
     // A file that is not a database is always found at opening. The full check
@@ -106,12 +108,19 @@ public:
     bool supprimerEnfant(qint64 id);
     bool reglerEnfant(qint64 id, bool manuelle, bool bruitage);
 
+    // For the exchange of notebooks between machines (echange/): the open
+    // database, and the schema steps from version `depuis` to `jusqua` applied to
+    // any database (a file to export, a copy of an older one to import).
+    QSqlDatabase base() const;
+    static bool appliquerEtapes(QSqlDatabase& db, int depuis, int jusqua);
+
 private:
     bool ouvrir(bool premierEssai, bool complete);
     bool mettreDeCote();
     bool migrer();
     void fermer();
     bool ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices);
+    bool existe(qint64 id) const;
 
     QList<std::pair<qint64, ExerciceFini>> m_enAttente;  // child, exercise
 

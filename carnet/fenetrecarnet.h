@@ -6,6 +6,7 @@
 // and date), printing and PDF, the children's list, and what could not be
 // written yet. A thin window over the store.
 #include "carnet/carnet.h"
+#include "echange/echange.h"
 
 #include <QDialog>
 
@@ -48,6 +49,10 @@ public:
     void dessinerPage(QPainter& p, const QRect& page) const;
     bool enregistrerPdf(const QString& fichier) const;
 
+    // Imports a notebook file, each namesake put to `joindre`, then says how it went.
+    BilanEchange importerFichier(const QString& fichier,
+                                 const std::function<bool(const ImportCarnet::Homonyme&)>& joindre);
+
 private:
     void remplir();
     void ajouter();
@@ -55,6 +60,10 @@ private:
     void supprimer();
     void imprimer();
     void pdf();
+    void exporter();
+    void importer();
+    bool demanderJonction(const QString& nom);
+    void classe();
 
     Carnet& m_carnet;
     qint64 m_enfant;
