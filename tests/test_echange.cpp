@@ -3,17 +3,20 @@
 // import with the merge rules, files that must change nothing, a program
 // killed in the middle of an import, and the class grid with its view and CSV.
 #include "carnet/carnet.h"
+#include "carnet/fenetrecarnet.h"
 #include "echange/classe.h"
 #include "echange/echange.h"
 #include "echange/fenetreclasse.h"
 #include "engine/marques.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <tuple>
 
@@ -578,6 +582,34 @@ private slots:
             for (int x = 0; x < page.width(); x += 2) sombres += qGray(page.pixel(x, y)) < 128;
         QVERIFY(sombres > 1000);
         QVERIFY(!f.enregistrerCsv(sortie.filePath(QStringLiteral("absent/classe.csv"))));
+    }
+
+    // From the notebook window: the namesake question, and the window shows the
+    // merged notebook at once.
+    void fenetre_du_carnet()
+    {
+        QTemporaryDir maison, ecole, cle;
+        Carnet a(maison.path()), b(ecole.path());
+        jouer(a, QStringLiteral("Léo"), 1, 0);
+        jouer(b, QStringLiteral("Léo"), 1, 10);
+        FenetreCarnet f(b, enfant(b, QStringLiteral("Léo")));
+        for (const char* n : {"exporter", "importer", "classe"}) QVERIFY2(f.findChild<QPushButton*>(n), n);
+        QCOMPARE(f.grille()->item(0, 0)->text(), QStringLiteral("1"));
+        // The summary box is closed as the adult would.
+        QTimer fermer;
+        connect(&fermer, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        fermer.start(20);
+        QStringList demandes;
+        const BilanEchange r = f.importerFichier(exporter(a, cle), [&demandes](const ImportCarnet::Homonyme& h) {
+            demandes << h.nom;
+            return true;
+        });
+        QVERIFY2(r.ok, qPrintable(r.erreur));
+        QCOMPARE(demandes, QStringList{"Léo"});
+        QCOMPARE(f.grille()->item(0, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(b.enfants().size(), 1);
     }
 
     void nom_du_fichier_data()
