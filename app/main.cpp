@@ -10,10 +10,12 @@
 // memory at once. The about window is made when first asked for. The board is a
 // window as it is, or, with `--plein-ecran`, the choice kept from the menu or a
 // screen of more pixels per point, shown through its frame (plateforme/cadre.h).
+// The command line's actions (app/lignecommande.h) run before all of this.
 #include "app/contenu.h"
 #include "app/demarrage.h"
 #include "app/francais.h"
 #include "app/instance.h"
+#include "app/lignecommande.h"
 #include "apropo/tapp.h"
 #include "carnet/carnet.h"
 #include "engine/hasard.h"
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
+    // An action of the command line runs alone, before anything else, without a display.
+    if (const int statut = lancerLigne(argc, argv); statut != k_statutLancer) return statut;
     // Before the toolkit starts: a second start costs a connection and nothing else.
     InstanceUnique instance;
     if (!instance.prendre()) return 0;
@@ -91,8 +95,7 @@ int main(int argc, char** argv)
     }
 
     // The notebook lives in the user's data folder, ~/.local/share/kimbalo/.
-    QApplication::setOrganizationName(QString());
-    QApplication::setApplicationName(QStringLiteral("kimbalo"));
+    nommerApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Kimbalo"));
     QApplication::setDesktopFileName(QStringLiteral("kimbalo"));
     QApplication::setQuitOnLastWindowClosed(false);

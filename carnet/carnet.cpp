@@ -25,6 +25,12 @@ QString erreursEnTexte(const QList<int>& erreurs)
     return l.join(QLatin1Char(' '));
 }
 
+// A random (version 4) UUID in its usual text form, made by SQLite itself so
+// that the schema steps and triggers stay plain SQL.
+const QString k_uuidSql = QStringLiteral(
+    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2) || '-' ||"
+    " substr('89ab', 1 + (random() & 3), 1) || substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))");
+
 // Each schema step takes the notebook from version (index) to version (index + 1).
 // A later version adds a step here, never edits an old one.
 const QList<QStringList>& etapes()
@@ -40,6 +46,29 @@ const QList<QStringList>& etapes()
                            " erreurs TEXT NOT NULL, fautes INTEGER NOT NULL,"
                            " remarque TEXT NOT NULL CHECK (remarque IN ('tbien', 'cbien', 'faute')))"),
             QStringLiteral("CREATE INDEX exercices_enfant ON exercices (enfant, categorie, exercice)"),
+        },
+        // Notebooks travel between machines: a child and a finished exercise are
+        // known everywhere by a UUID, given to the rows already kept and, by the
+        // triggers, to every row written without one; a child joined with another
+        // machine's keeps that one's id as an alias; a rename and the child's choices
+        // carry when they were made (ms since the epoch, 0: never), the latest wins.
+        {
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN uuid TEXT"),
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN nom_modifie INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN choix_modifies INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("ALTER TABLE exercices ADD COLUMN uuid TEXT"),
+            QStringLiteral("UPDATE enfants SET uuid = ") + k_uuidSql,
+            QStringLiteral("UPDATE exercices SET uuid = ") + k_uuidSql,
+            QStringLiteral("CREATE UNIQUE INDEX enfants_uuid ON enfants (uuid)"),
+            QStringLiteral("CREATE UNIQUE INDEX exercices_uuid ON exercices (uuid)"),
+            QStringLiteral("CREATE TABLE alias (uuid TEXT PRIMARY KEY,"
+                           " enfant INTEGER NOT NULL REFERENCES enfants(id) ON DELETE CASCADE)"),
+            QStringLiteral("CREATE TRIGGER enfants_uuid_neuf AFTER INSERT ON enfants WHEN NEW.uuid IS NULL BEGIN"
+                           " UPDATE enfants SET uuid = ") +
+                k_uuidSql + QStringLiteral(" WHERE id = NEW.id; END"),
+            QStringLiteral("CREATE TRIGGER exercices_uuid_neuf AFTER INSERT ON exercices WHEN NEW.uuid IS NULL BEGIN"
+                           " UPDATE exercices SET uuid = ") +
+                k_uuidSql + QStringLiteral(" WHERE id = NEW.id; END"),
         },
     };
     return e;
@@ -145,6 +174,9 @@ bool Carnet::ouvrir(bool premierEssai, bool complete)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connexion);
         db.setDatabaseName(m_chemin);
+        // An import from the command line may be writing while the program runs:
+        // each waits for the other's transaction rather than failing at once.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
         // A file that is not a database fails either check; a damaged one fails the full one.
         if (db.open() && sain(db, complete)) {
             m_verifie = complete;
@@ -204,9 +236,7 @@ bool Carnet::migrer()
     const int version = q.value(0).toInt();
     if (version == versionSchema) return true;
     if (!db.transaction()) return false;
-    bool ok = true;
-    for (int v = version; ok && v < versionSchema; ++v)
-        for (const QString& s : etapes()[v]) ok = ok && q.exec(s);
+    bool ok = appliquerEtapes(db, version, versionSchema);
     if (ok && version == 0) {
         q.prepare(QStringLiteral("INSERT INTO enfants (nom) VALUES (?)"));
         q.addBindValue(QString(QLatin1String("")));
@@ -218,6 +248,18 @@ bool Carnet::migrer()
     db.rollback();
     return false;
 }
+
+bool Carnet::appliquerEtapes(QSqlDatabase& db, int depuis, int jusqua)
+{
+    if (depuis < 0 || jusqua > versionSchema) return false;
+    QSqlQuery q(db);
+    for (int v = depuis; v < jusqua; ++v)
+        for (const QString& s : etapes()[v])
+            if (!q.exec(s)) return false;
+    return true;
+}
+
+QSqlDatabase Carnet::base() const { return QSqlDatabase::database(m_connexion, false); }
 
 bool Carnet::enregistrer(qint64 enfant, const ExerciceFini& e)
 {
@@ -315,24 +357,26 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
 QList<int> Carnet::fautesRecentes(qint64 enfant, int categorie, int exercice, int n) const
 {
     QList<int> r;
-    for (const ExerciceJoue& e : derniers(enfant, categorie, exercice, n)) r << e.fautes;
+    for (const ExerciceCourbe& e : derniers(enfant, categorie, exercice, n)) r << e.fautes;
     return r;
 }
 
-QList<ExerciceJoue> Carnet::derniers(qint64 enfant, int categorie, int exercice, int n) const
+QList<ExerciceCourbe> Carnet::derniers(qint64 enfant, int categorie, int exercice, int n) const
 {
-    QList<ExerciceJoue> r;
+    QList<ExerciceCourbe> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     q.setForwardOnly(true);
+    // By when they ended: exercises merged from another machine's notebook have
+    // later ids than those played here meanwhile.
     const QString champs = QStringLiteral("SELECT categorie, exercice, fautes, fin FROM exercices WHERE enfant = ?");
     if (categorie >= 0) {
-        q.prepare(champs + QStringLiteral(" AND categorie = ? AND exercice = ? ORDER BY id DESC LIMIT ?"));
+        q.prepare(champs + QStringLiteral(" AND categorie = ? AND exercice = ? ORDER BY fin DESC, id DESC LIMIT ?"));
         q.addBindValue(enfant);
         q.addBindValue(categorie);
         q.addBindValue(exercice);
     } else {
-        q.prepare(champs + QStringLiteral(" ORDER BY id DESC LIMIT ?"));
+        q.prepare(champs + QStringLiteral(" ORDER BY fin DESC, id DESC LIMIT ?"));
         q.addBindValue(enfant);
     }
     q.addBindValue(n);
@@ -355,13 +399,14 @@ QList<Enfant> Carnet::enfants() const
     QList<Enfant> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage FROM enfants ORDER BY id"))) return r;
+    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage, uuid FROM enfants ORDER BY id"))) return r;
     while (q.next()) {
         Enfant e;
         e.id = q.value(0).toLongLong();
         e.nom = q.value(1).toString();
         e.manuelle = q.value(2).isNull() ? -1 : q.value(2).toInt();
         e.bruitage = q.value(3).isNull() ? -1 : q.value(3).toInt();
+        e.uuid = q.value(4).toString();
         r << e;
     }
     // As a French list is sorted (Églantine among the E, Léo before Louise), not by
@@ -389,10 +434,13 @@ bool Carnet::renommerEnfant(qint64 id, const QString& nom)
 {
     if (!m_ouvert || nom.trimmed().isEmpty()) return false;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    q.prepare(QStringLiteral("UPDATE enfants SET nom = ? WHERE id = ?"));
+    // Only a real change is dated: the latest rename wins when notebooks merge.
+    q.prepare(QStringLiteral("UPDATE enfants SET nom = ?, nom_modifie = ? WHERE id = ? AND nom IS NOT ?"));
     q.addBindValue(nom.trimmed());
+    q.addBindValue(QDateTime::currentMSecsSinceEpoch());
     q.addBindValue(id);
-    return q.exec() && q.numRowsAffected() == 1;
+    q.addBindValue(nom.trimmed());
+    return q.exec() && (q.numRowsAffected() == 1 || existe(id));
 }
 
 bool Carnet::supprimerEnfant(qint64 id)
@@ -416,9 +464,23 @@ bool Carnet::reglerEnfant(qint64 id, bool manuelle, bool bruitage)
 {
     if (!m_ouvert) return false;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    q.prepare(QStringLiteral("UPDATE enfants SET manuelle = ?, bruitage = ? WHERE id = ?"));
+    // Choosing a child applies its options again: only a real change is dated,
+    // or the machine where the child was last chosen would win every merge.
+    q.prepare(QStringLiteral("UPDATE enfants SET manuelle = ?, bruitage = ?, choix_modifies = ?"
+                             " WHERE id = ? AND (manuelle IS NOT ? OR bruitage IS NOT ?)"));
     q.addBindValue(manuelle ? 1 : 0);
     q.addBindValue(bruitage ? 1 : 0);
+    q.addBindValue(QDateTime::currentMSecsSinceEpoch());
     q.addBindValue(id);
-    return q.exec() && q.numRowsAffected() == 1;
+    q.addBindValue(manuelle ? 1 : 0);
+    q.addBindValue(bruitage ? 1 : 0);
+    return q.exec() && (q.numRowsAffected() == 1 || existe(id));
+}
+
+bool Carnet::existe(qint64 id) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    q.prepare(QStringLiteral("SELECT 1 FROM enfants WHERE id = ?"));
+    q.addBindValue(id);
+    return q.exec() && q.next();
 }

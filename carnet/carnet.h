@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <utility>
 
@@ -16,6 +17,7 @@ struct Enfant
     QString nom;        // empty for the default child
     int manuelle = -1;  // -1: nothing saved (the start value holds), else 0 or 1
     int bruitage = -1;
+    QString uuid;  // the same on every machine the child's notebook has travelled to
 };
 
 // The name shown and printed: the default child, not named yet, is « Enfant 1 »
@@ -34,7 +36,7 @@ struct CaseCarnet
 };
 
 // One played exercise, as the chart shows it.
-struct ExerciceJoue
+struct ExerciceCourbe
 {
     int categorie = 0;
     int exercice = 1;
@@ -48,7 +50,7 @@ int rangRemarque(const QString& remarque);
 class Carnet
 {
 public:
-    static constexpr int versionSchema = 1;
+    static constexpr int versionSchema = 2;
     static constexpr const char* nomFichier = "carnet.sqlite";
 
     // A file that is not a database is always found at opening. The full check
@@ -96,7 +98,7 @@ public:
     // one exercise only when categorie >= 0.
     QList<int> fautesRecentes(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     // The same exercises, each with what it was and when it ended.
-    QList<ExerciceJoue> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
+    QList<ExerciceCourbe> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     int nombreExercices() const;
 
     QList<Enfant> enfants() const;             // the default child first, then by name in French order
@@ -106,12 +108,19 @@ public:
     bool supprimerEnfant(qint64 id);
     bool reglerEnfant(qint64 id, bool manuelle, bool bruitage);
 
+    // For the exchange of notebooks between machines (echange/): the open
+    // database, and the schema steps from version `depuis` to `jusqua` applied to
+    // any database (a file to export, a copy of an older one to import).
+    QSqlDatabase base() const;
+    static bool appliquerEtapes(QSqlDatabase& db, int depuis, int jusqua);
+
 private:
     bool ouvrir(bool premierEssai, bool complete);
     bool mettreDeCote();
     bool migrer();
     void fermer();
     bool ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices);
+    bool existe(qint64 id) const;
 
     QList<std::pair<qint64, ExerciceFini>> m_enAttente;  // child, exercise
 

@@ -3,6 +3,8 @@
 #include "engine/marques.h"
 
 #include "carnet/etoile.h"
+#include "echange/echange.h"
+#include "echange/fenetreclasse.h"
 #include "engine/catalogue.h"
 
 #include <QApplication>
@@ -15,7 +17,9 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
@@ -76,7 +80,7 @@ QIcon iconePastille(const QString& remarque)
 class Courbe : public QWidget
 {
 public:
-    explicit Courbe(const QList<ExerciceJoue>& exercices, QWidget* parent) : QWidget(parent), m_exercices(exercices)
+    explicit Courbe(const QList<ExerciceCourbe>& exercices, QWidget* parent) : QWidget(parent), m_exercices(exercices)
     {
         setMinimumHeight(300);
     }
@@ -90,11 +94,11 @@ protected:
     }
 
 private:
-    const QList<ExerciceJoue>& m_exercices;
+    const QList<ExerciceCourbe>& m_exercices;
 };
 }
 
-QString etiquetteBarre(const ExerciceJoue& e)
+QString etiquetteBarre(const ExerciceCourbe& e)
 {
     return QStringLiteral("%1 %2, %3")
         .arg(categorie(e.categorie).titre)
@@ -112,7 +116,7 @@ QString nomPdf(const QString& enfant, const QDate& jour)
     return QStringLiteral("Carnet de progrès - %1 - %2.pdf").arg(nom, jour.toString(Qt::ISODate));
 }
 
-void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>& exercices)
+void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceCourbe>& exercices)
 {
     p.save();
     const QFontMetricsF fm(p.font());
@@ -129,12 +133,12 @@ void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>&
     else petite.setPointSizeF(std::max(5.0, petite.pointSizeF() * 0.85));
     const QFontMetricsF fmP(petite);
     double etiquette = 0;
-    for (const ExerciceJoue& e : exercices) etiquette = std::max(etiquette, fmP.horizontalAdvance(etiquetteBarre(e)));
+    for (const ExerciceCourbe& e : exercices) etiquette = std::max(etiquette, fmP.horizontalAdvance(etiquetteBarre(e)));
     etiquette = std::min(etiquette + 4, cadre.height() / 2);
     const double marge = fm.horizontalAdvance(QStringLiteral("00")) + 6, bas = fm.height() + 4 + etiquette;
     const QRectF zone = cadre.adjusted(marge, fm.height() / 2, 0, -bas);
     int haut = 6;  // "faute" starts at 6: the scale always shows it
-    for (const ExerciceJoue& e : exercices) haut = std::max(haut, e.fautes);
+    for (const ExerciceCourbe& e : exercices) haut = std::max(haut, e.fautes);
     p.setPen(Qt::gray);
     for (int v : {0, 3, 6, haut}) {
         const double y = zone.bottom() - zone.height() * v / haut;
@@ -222,6 +226,20 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     v->addLayout(ligneCourbe);
     m_courbe = new Courbe(m_derniers, this);
     v->addWidget(m_courbe);
+
+    // The notebook between machines, and the whole class.
+    auto* echange = new QHBoxLayout;
+    const std::pair<const char*, void (FenetreCarnet::*)()> boutonsEchange[] = {{"Exporter…", &FenetreCarnet::exporter},
+                                                                                {"Importer…", &FenetreCarnet::importer},
+                                                                                {"Classe…", &FenetreCarnet::classe}};
+    for (const auto& [texte, action] : boutonsEchange) {
+        auto* b = new QPushButton(QString::fromUtf8(texte), this);
+        b->setObjectName(QString::fromUtf8(texte).remove(QChar(0x2026)).toLower());
+        connect(b, &QPushButton::clicked, this, action);
+        echange->addWidget(b);
+    }
+    echange->addStretch();
+    v->addLayout(echange);
 
     auto* bas = new QHBoxLayout;
     auto* imprimer = new QPushButton(QStringLiteral("Imprimer…"), this);
@@ -311,7 +329,7 @@ void FenetreCarnet::remplir()
 QList<int> FenetreCarnet::fautesAffichees() const
 {
     QList<int> r;
-    for (const ExerciceJoue& e : m_derniers) r << e.fautes;
+    for (const ExerciceCourbe& e : m_derniers) r << e.fautes;
     return r;
 }
 
@@ -455,12 +473,103 @@ void FenetreCarnet::supprimer()
                                  QStringLiteral("Le dernier enfant du carnet ne peut pas être supprimé."));
         return;
     }
-    const auto r =
-        QMessageBox::question(this, QStringLiteral("Supprimer un enfant"),
-                              QStringLiteral("Supprimer « %1 » et tout ce qu'il a fait ? Cela ne peut pas être défait.")
-                                  .arg(m_enfants->currentText()),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto r = QMessageBox::question(
+        this, QStringLiteral("Supprimer un enfant"),
+        QStringLiteral("Supprimer « %1 » et tout ce qu'il a fait ? Cela ne peut pas être défait.\n\n"
+                       "Il n'est supprimé que sur cet ordinateur : un carnet importé d'un autre "
+                       "qui le contient le ramène.")
+            .arg(m_enfants->currentText()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (r != QMessageBox::Yes) return;
     m_carnet.supprimerEnfant(m_enfant);
     remplir();
+}
+
+void FenetreCarnet::exporter()
+{
+    // Which children: all are checked, the adult unchecks.
+    QDialog choix(this);
+    choix.setWindowTitle(QStringLiteral("Exporter le carnet"));
+    auto* v = new QVBoxLayout(&choix);
+    v->addWidget(new QLabel(QStringLiteral("Enfants à emporter :"), &choix));
+    auto* liste = new QListWidget(&choix);
+    for (const Enfant& e : m_carnet.enfants()) {
+        auto* it = new QListWidgetItem(nomAffiche(e), liste);
+        it->setData(Qt::UserRole, e.id);
+        it->setCheckState(Qt::Checked);
+    }
+    v->addWidget(liste);
+    auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &choix);
+    boutons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Exporter…"));
+    boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    connect(boutons, &QDialogButtonBox::accepted, &choix, &QDialog::accept);
+    connect(boutons, &QDialogButtonBox::rejected, &choix, &QDialog::reject);
+    v->addWidget(boutons);
+    if (choix.exec() != QDialog::Accepted) return;
+    QList<qint64> ids;
+    QStringList noms;
+    for (int i = 0; i < liste->count(); ++i)
+        if (liste->item(i)->checkState() == Qt::Checked) {
+            ids << liste->item(i)->data(Qt::UserRole).toLongLong();
+            noms << liste->item(i)->text();
+        }
+    if (ids.isEmpty()) return;
+    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Exporter le carnet"),
+                                             QDir(dossier).filePath(nomFichierEchange(noms)),
+                                             QStringLiteral("Carnet de Kimbalo (*%1)").arg(extensionEchange()));
+    if (f.isEmpty()) return;
+    if (!f.endsWith(extensionEchange())) f += extensionEchange();
+    const BilanEchange b = exporterCarnet(m_carnet, f, ids);
+    if (!b.ok) {
+        QMessageBox::warning(this, windowTitle(), b.erreur);
+        return;
+    }
+    QMessageBox::information(this, windowTitle(),
+                             QStringLiteral("Le carnet de %1 enfant(s) et %2 exercice(s) a été écrit dans « %3 ». "
+                                            "Sur l'autre ordinateur : Carnet de progrès, « Importer… ».")
+                                 .arg(b.enfants)
+                                 .arg(b.exercices)
+                                 .arg(QDir::toNativeSeparators(f)));
+}
+
+void FenetreCarnet::importer()
+{
+    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString f = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Importer un carnet"), dossier,
+        QStringLiteral("Carnet de Kimbalo (*%1);;Tous les fichiers (*)").arg(extensionEchange()));
+    if (f.isEmpty()) return;
+    importerFichier(f, [this](const ImportCarnet::Homonyme& h) { return demanderJonction(h.nom); });
+}
+
+bool FenetreCarnet::demanderJonction(const QString& nom)
+{
+    QMessageBox q(QMessageBox::Question, QStringLiteral("Importer un carnet"),
+                  QStringLiteral("Le carnet importé a un enfant « %1 », et ce carnet aussi, mais ils ont commencé sur "
+                                 "deux ordinateurs différents. Est-ce le même enfant ?\n\nRéunis, leurs exercices "
+                                 "n'en font qu'un carnet, et la question ne sera plus posée.")
+                      .arg(nom),
+                  QMessageBox::NoButton, this);
+    q.setTextFormat(Qt::PlainText);
+    QPushButton* reunir = q.addButton(QStringLiteral("Le même : réunir"), QMessageBox::YesRole);
+    q.addButton(QStringLiteral("Deux enfants : garder à part"), QMessageBox::NoRole);
+    q.exec();
+    return q.clickedButton() == reunir;
+}
+
+BilanEchange FenetreCarnet::importerFichier(const QString& fichier,
+                                            const std::function<bool(const ImportCarnet::Homonyme&)>& joindre)
+{
+    const BilanEchange b = importerCarnet(m_carnet, fichier, joindre);
+    remplir();
+    if (!b.ok) QMessageBox::warning(this, windowTitle(), b.erreur);
+    else QMessageBox::information(this, windowTitle(), b.resume(fichier));
+    return b;
+}
+
+void FenetreCarnet::classe()
+{
+    FenetreClasse f(m_carnet, this);
+    f.exec();
 }

@@ -6,6 +6,7 @@
 // and date), printing and PDF, the children's list, and what could not be
 // written yet. A thin window over the store.
 #include "carnet/carnet.h"
+#include "echange/echange.h"
 
 #include <QDialog>
 
@@ -19,9 +20,9 @@ class QPushButton;
 
 // The wrong clicks of the last exercises as bars, oldest left, each with its
 // exercise and date under it; an exercise without a fault shows a mark.
-void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>& exercices);
+void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceCourbe>& exercices);
 // What a bar says: "Les syllabes 3, 12/03".
-QString etiquetteBarre(const ExerciceJoue& e);
+QString etiquetteBarre(const ExerciceCourbe& e);
 // The PDF's proposed name: the child and the day, nothing a file name refuses.
 QString nomPdf(const QString& enfant, const QDate& jour);
 
@@ -48,6 +49,10 @@ public:
     void dessinerPage(QPainter& p, const QRect& page) const;
     bool enregistrerPdf(const QString& fichier) const;
 
+    // Imports a notebook file, each namesake put to `joindre`, then says how it went.
+    BilanEchange importerFichier(const QString& fichier,
+                                 const std::function<bool(const ImportCarnet::Homonyme&)>& joindre);
+
 private:
     void remplir();
     void ajouter();
@@ -55,13 +60,17 @@ private:
     void supprimer();
     void imprimer();
     void pdf();
+    void exporter();
+    void importer();
+    bool demanderJonction(const QString& nom);
+    void classe();
 
     Carnet& m_carnet;
     qint64 m_enfant;
     int m_categorie = -1;
     int m_exercice = 0;
     QList<CaseCarnet> m_cases;
-    QList<ExerciceJoue> m_derniers;
+    QList<ExerciceCourbe> m_derniers;
     QComboBox* m_enfants;
     QTableWidget* m_grille;
     QLabel* m_titreCourbe;

@@ -70,7 +70,10 @@ void Tprincipale::brancherCarnet(std::function<Carnet*()> ouvrir)
     connect(Quijoue1, &QAction::triggered, this,
             [this] { m_parole.demander(Entree::menu, [this] { return sansAttente([this] { Quijoue1Click(); }); }); });
     // The menu tells whether the notebook can be read and who can be chosen.
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { carnet(); });
+    // Read again each time: an import from the command line may have added children.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        if (carnet()) Quijoue1->setEnabled(m_carnet->enfants().size() >= 2);
+    });
     connect(&m_exercice, &Exercice::exerciceFini, this, [this](const ExerciceFini& e) {
         // Not written (a full disk, a folder that cannot be written): kept in
         // memory by the notebook, which tries again at the next chance.

@@ -911,7 +911,7 @@ private slots:
         QFETCH(QList<int>, fautes);
         QFETCH(bool, gris);
         QFETCH(bool, vert);
-        QList<ExerciceJoue> l;
+        QList<ExerciceCourbe> l;
         for (int f : fautes) l.append({2, 3, f, QDateTime(QDate(2026, 3, 12), QTime(10, 0))});
         QImage img(640, 300, QImage::Format_RGB32);
         img.fill(Qt::white);
