@@ -97,6 +97,15 @@ Cadre* Cadre::de(const QWidget* w)
     return nullptr;
 }
 
+void Cadre::accueillir(QWidget* fenetre)
+{
+    QGraphicsProxyWidget* p = m_scene.addWidget(fenetre, fenetre->windowFlags());
+    p->setZValue(1);
+    p->setPos(QPointF(m_planche->width() - fenetre->width(), m_planche->height() - fenetre->height()) / 2);
+}
+
+void Cadre::murChange() { viewport()->update(); }
+
 double echelleAffichage(const QWidget* w)
 {
     if (const Cadre* c = Cadre::de(w)) return c->echelle().facteur * c->devicePixelRatioF();
@@ -176,7 +185,9 @@ void Cadre::drawBackground(QPainter* p, const QRectF& zone)
     if (planche.contains(zone)) return;
     const QImage mur = m_mur ? m_mur() : QImage();
     if (mur.isNull()) {
-        p->fillRect(zone, Qt::white);
+        // Before the wall is read (the first frame), the board's own colour,
+        // which the board shows meanwhile.
+        p->fillRect(zone, m_planche->palette().color(QPalette::Window));
         return;
     }
     const QRectF visible = mapToScene(viewport()->rect()).boundingRect().united(zone);
