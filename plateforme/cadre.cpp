@@ -99,7 +99,11 @@ Cadre* Cadre::de(const QWidget* w)
 
 void Cadre::accueillir(QWidget* fenetre)
 {
-    QGraphicsProxyWidget* p = m_scene.addWidget(fenetre, fenetre->windowFlags());
+    // A plain item, not a window of the scene (a panel), which would take the
+    // scene's activation and leave the board's first right click unanswered.
+    // Hidden until its owner shows it, as a window of its own would be.
+    if (!fenetre->isVisible()) fenetre->hide();
+    QGraphicsProxyWidget* p = m_scene.addWidget(fenetre);
     p->setZValue(1);
     p->setPos(QPointF(m_planche->width() - fenetre->width(), m_planche->height() - fenetre->height()) / 2);
 }
