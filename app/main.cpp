@@ -9,7 +9,8 @@
 // is opened when first needed, at the reveal at the latest, so the two never take
 // memory at once. The about window is made when first asked for. The board is a
 // window as it is, or, with `--plein-ecran`, the choice kept from the menu or a
-// screen of more pixels per point, shown through its frame (plateforme/cadre.h).
+// screen of more pixels per point, shown through its frame (plateforme/cadre.h),
+// which then shows the splash too, scaled with the board and over it.
 // The command line's actions (app/lignecommande.h) run before all of this.
 #include "app/contenu.h"
 #include "app/demarrage.h"
@@ -133,6 +134,8 @@ int main(int argc, char** argv)
     apresPremiereImage(fenetreHote(&principale), [&] {
         principale.completer();
         present = std::make_unique<Tpresent>();
+        // Where the board is scaled, the splash is drawn with it, over it.
+        if (cadre) cadre->accueillir(present.get());
         // Its tick counts from the start, as if made right after the main window,
         // and waits, like the board's, for the end of what the voice says.
         present->Timer1->start(std::max(0, 5000 - int(depuisCreation.elapsed())));

@@ -26,6 +26,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -181,7 +182,10 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     setWindowTitle(QStringLiteral("Carnet de progrès"));
     // Opening the window is a chance to write what waits.
     m_carnet.ecrireEnAttente();
-    auto* v = new QVBoxLayout(this);
+    // Everything scrolls inside the window where the screen is too small for it
+    // (a scaled desktop): the window itself stays whole on the screen.
+    auto* contenu = new QWidget;
+    auto* v = new QVBoxLayout(contenu);
     m_etat = new QLabel(this);
     m_etat->setWordWrap(true);
     m_etat->setTextFormat(Qt::PlainText);
@@ -257,6 +261,14 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     connect(m_enfants, &QComboBox::activated, this,
             [this](int i) { choisirEnfant(m_enfants->itemData(i).toLongLong()); });
     remplir();
+    auto* defile = new QScrollArea(this);
+    defile->setFrameShape(QFrame::NoFrame);
+    defile->setWidgetResizable(true);
+    defile->setWidget(contenu);
+    auto* fenetre = new QVBoxLayout(this);
+    fenetre->setContentsMargins(0, 0, 0, 0);
+    fenetre->addWidget(defile);
+    resize(contenu->sizeHint());  // the whole of it, where the screen has room
 }
 
 void FenetreCarnet::choisirEnfant(qint64 id)

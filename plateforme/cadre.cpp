@@ -108,6 +108,19 @@ void Cadre::repeindre(const QWidget* controle)
     viewport()->repaint(mapFromScene(QRectF(place)).boundingRect().adjusted(-1, -1, 1, 1));
 }
 
+void Cadre::accueillir(QWidget* fenetre)
+{
+    // A plain item, not a window of the scene (a panel), which would take the
+    // scene's activation and leave the board's first right click unanswered.
+    // Hidden until its owner shows it, as a window of its own would be.
+    if (!fenetre->isVisible()) fenetre->hide();
+    QGraphicsProxyWidget* p = m_scene.addWidget(fenetre);
+    p->setZValue(1);
+    p->setPos(QPointF(m_planche->width() - fenetre->width(), m_planche->height() - fenetre->height()) / 2);
+}
+
+void Cadre::murChange() { viewport()->update(); }
+
 double echelleAffichage(const QWidget* w)
 {
     if (const Cadre* c = Cadre::de(w)) return c->echelle().facteur * c->devicePixelRatioF();
@@ -187,7 +200,9 @@ void Cadre::drawBackground(QPainter* p, const QRectF& zone)
     if (planche.contains(zone)) return;
     const QImage mur = m_mur ? m_mur() : QImage();
     if (mur.isNull()) {
-        p->fillRect(zone, Qt::white);
+        // Before the wall is read (the first frame), the board's own colour,
+        // which the board shows meanwhile.
+        p->fillRect(zone, m_planche->palette().color(QPalette::Window));
         return;
     }
     const QRectF visible = mapToScene(viewport()->rect()).boundingRect().united(zone);

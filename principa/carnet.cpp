@@ -5,6 +5,7 @@
 #include "carnet/carnet.h"
 #include "carnet/etoile.h"
 #include "carnet/fenetrecarnet.h"
+#include "plateforme/cadre.h"
 #include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
 #include "principa/legendes.h"
@@ -259,8 +260,12 @@ void Tprincipale::Carnetdeprogres1Click()
     if (!carnet() || !m_carnet->consultable()) return;
     // Modal for the board, but not waited for here: what it changes is taken
     // into account when it closes.
-    auto* f = new FenetreCarnet(*m_carnet, m_enfant, this);
+    // A window of the screen's own, above the board: one belonging to the board
+    // itself would be drawn inside it, scaled, under its dancing letter.
+    auto* f = new FenetreCarnet(*m_carnet, m_enfant, fenetreHote(this));
+    f->setWindowFlag(Qt::BypassGraphicsProxyWidget);
     f->setAttribute(Qt::WA_DeleteOnClose);
+    ouvrirSurEcran(f);
     connect(f, &QDialog::finished, this, [this] {
         // Children may have been added, renamed or removed.
         const QList<Enfant> enfants = m_carnet->enfants();
