@@ -26,6 +26,9 @@
 #include "plateforme/kimimage.h"
 #include "pristop/tprinstop.h"
 #include "sound/lecteursdl.h"
+#include "voix/fenetrevoix.h"
+#include "voix/ligne.h"
+#include "voix/rangement.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,6 +50,13 @@ int main(int argc, char** argv)
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
+    // The adult's voice imported or exported from the command line: no display,
+    // and done even while another Kimbalo runs (it reads the folder at each play).
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+        if (const int statut = executerLigneVoix(arguments); statut >= 0) return statut;
+    }
     // Before the toolkit starts: a second start costs a connection and nothing else.
     InstanceUnique instance;
     if (!instance.prendre()) return 0;
@@ -97,6 +107,7 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("kimbalo"));
     QApplication::setQuitOnLastWindowClosed(false);
     LecteurSdl lecteur;
+    lecteur.voixAdulte = dossierVoix();  // the adult's recordings first
     HasardVrai hasard;
     QElapsedTimer depuisCreation;
     depuisCreation.start();
@@ -162,6 +173,13 @@ int main(int argc, char** argv)
                                "entendue.\n\nVérifiez que les haut-parleurs ou le casque sont branchés et allumés, "
                                "et les réglages du son de l'ordinateur, puis relancez Kimbalo."));
         };
+        principale.brancherVoix([&principale, &lecteur](QWidget*) -> QDialog* {
+            // A real window, never drawn inside the scaled board.
+            auto* f = new FenetreVoix(lecteur, QDir::currentPath(), fenetreHote(&principale));
+            f->setWindowFlag(Qt::BypassGraphicsProxyWidget);
+            return f;
+        });
+        lecteur.surVoixAbimee = [&principale](const QString& message) { principale.avertir(message); };
         if (!reglages.misDeCote().isEmpty())
             principale.avertir(
                 QStringLiteral("Le fichier de réglages « %1 » était illisible : il a été mis de côté sous "

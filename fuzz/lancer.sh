@@ -7,7 +7,7 @@
 # Exits non-zero if any fuzzer finds a crash. ./test.sh runs each for 3 s.
 # A longer search, ten minutes per fuzzer, after building the fuzzers:
 #   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKIMBALO_FUZZ=ON &&
-#   cmake --build build-fuzz --target fuzz_ani fuzz_chemin fuzz_image fuzz_lecon fuzz_mp3 &&
+#   cmake --build build-fuzz --target fuzz_ani fuzz_chemin fuzz_image fuzz_lecon fuzz_mp3 fuzz_voix &&
 #   fuzz/lancer.sh build-fuzz 600
 set -uo pipefail
 ici="$(cd "$(dirname "$0")" && pwd)"
