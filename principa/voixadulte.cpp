@@ -34,7 +34,8 @@ void Tprincipale::brancherVoix(std::function<QDialog*(QWidget*)> fenetre)
     PopupMenu1->insertAction(N11, Voix1);
     // A menu entry waits for what the voice is saying; its sequence then holds
     // every other handler (ticks included) until the window closes.
-    connect(Voix1, &QAction::triggered, this, [this] { m_parole.demander(Entree::menu, [this] { return Voix1Click(); }); });
+    connect(Voix1, &QAction::triggered, this,
+            [this] { m_parole.demander(Entree::menu, [this] { return Voix1Click(); }); });
 }
 
 QCoro::Task<> Tprincipale::Voix1Click()

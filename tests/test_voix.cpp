@@ -138,14 +138,21 @@ private slots:
         QTest::addColumn<QByteArray>("programme");
         QTest::addColumn<QString>("dossier");
         QTest::addColumn<QString>("adulte");
-        QTest::newRow("praise") << QByteArray("sons\\super.mp3") << "/v" << "/v/super.mp3";
-        QTest::newRow("capital letter") << QByteArray("sons\\A.mp3") << "/v" << "/v/a.mp3";
+        QTest::newRow("praise") << QByteArray("sons\\super.mp3") << "/v"
+                                << "/v/super.mp3";
+        QTest::newRow("capital letter") << QByteArray("sons\\A.mp3") << "/v"
+                                        << "/v/a.mp3";
         QTest::newRow("accented word") << QByteArray("sons\\\xE9\x63ole.mp3") << "/v" << QStringLiteral("/v/école.mp3");
-        QTest::newRow("sentence") << QByteArray("sons\\p007.mp3") << "/v" << "/v/p007.mp3";
-        QTest::newRow("not a recording") << QByteArray("donnees\\1trans.gif") << "/v" << "";
-        QTest::newRow("a way out") << QByteArray("sons\\..\\x.mp3") << "/v" << "";
-        QTest::newRow("a separator") << QByteArray("sons\\a/b.mp3") << "/v" << "";
-        QTest::newRow("no folder") << QByteArray("sons\\super.mp3") << "" << "";
+        QTest::newRow("sentence") << QByteArray("sons\\p007.mp3") << "/v"
+                                  << "/v/p007.mp3";
+        QTest::newRow("not a recording") << QByteArray("donnees\\1trans.gif") << "/v"
+                                         << "";
+        QTest::newRow("a way out") << QByteArray("sons\\..\\x.mp3") << "/v"
+                                   << "";
+        QTest::newRow("a separator") << QByteArray("sons\\a/b.mp3") << "/v"
+                                     << "";
+        QTest::newRow("no folder") << QByteArray("sons\\super.mp3") << ""
+                                   << "";
     }
     void recherche()
     {
@@ -171,7 +178,8 @@ private slots:
                          QFile::exists(k_donnees + QStringLiteral("/sons/") + e.nom + QStringLiteral(".mp3")),
                      qPrintable(e.nom));
         }
-        for (const char* n : {"super", "clique", "faute", "p001", "p140", "ou"}) QVERIFY2(noms.contains(QLatin1String(n)), n);
+        for (const char* n : {"super", "clique", "faute", "p001", "p140", "ou"})
+            QVERIFY2(noms.contains(QLatin1String(n)), n);
         for (const char* n : {"manege", "click0"}) QVERIFY2(!noms.contains(QLatin1String(n)), n);
         QCOMPARE(trouver(l, QStringLiteral("super"))->texte, QStringLiteral("Super !"));
         QCOMPARE(trouver(l, QStringLiteral("super"))->groupe, Groupe::encouragements);
@@ -268,7 +276,8 @@ private slots:
             for (size_t i = 1; i <= e.size(); ++i) {
                 const bool zero = i < e.size() && e[i] == 0;
                 if (zero && e[i - 1] != 0) debut = i;
-                if (!zero && i > 0 && e[i - 1] == 0 && i < e.size() && debut > 0 && i - debut >= size_t(k_f) * 80 / 1000)
+                if (!zero && i > 0 && e[i - 1] == 0 && i < e.size() && debut > 0 &&
+                    i - debut >= size_t(k_f) * 80 / 1000)
                     r.emplace_back(debut, i - debut);
             }
             return r;
@@ -279,7 +288,8 @@ private slots:
         QVERIFY(std::none_of(a.begin(), a.end(), [](auto p) { return p.second > size_t(k_f) * 200 / 1000; }));
         QCOMPARE(a.size(), size_t(2));
         const size_t debut = a[0].first + a[0].second, fin = a[1].first;
-        QVERIFY2(std::abs(double(fin - debut) / k_f - 0.35) < 0.01, qPrintable(QString::number(double(fin - debut) / k_f)));
+        QVERIFY2(std::abs(double(fin - debut) / k_f - 0.35) < 0.01,
+                 qPrintable(QString::number(double(fin - debut) / k_f)));
         double p = 0;
         for (size_t k = debut; k < fin; ++k) p += double(avec[k]) * avec[k];
         const double db = 10 * std::log10(p / double(fin - debut) / (32768.0 * 32768.0));
@@ -293,15 +303,33 @@ private slots:
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QString>("sorte");  // wav, mp3, abime
         QTest::addColumn<QString>("issue");  // importe, inconnu, refuse
-        QTest::newRow("WAV") << "Super.wav" << "wav" << "importe";
-        QTest::newRow("MP3") << "genial.mp3" << "mp3" << "importe";
-        QTest::newRow("a sentence") << "p012.wav" << "wav" << "importe";
-        QTest::newRow("unknown name") << "bonjour.wav" << "wav" << "inconnu";
-        QTest::newRow("not a sound's extension") << "super.txt" << "wav" << "inconnu";
-        QTest::newRow("a name with a way out") << "..super.wav" << "wav" << "inconnu";
-        QTest::newRow("damaged WAV") << "faux.wav" << "abime" << "refuse";
-        QTest::newRow("damaged MP3") << "faux.mp3" << "abime" << "refuse";
-        QTest::newRow("silent") << "faux.wav" << "muet" << "refuse";
+        QTest::newRow("WAV") << "Super.wav"
+                             << "wav"
+                             << "importe";
+        QTest::newRow("MP3") << "genial.mp3"
+                             << "mp3"
+                             << "importe";
+        QTest::newRow("a sentence") << "p012.wav"
+                                    << "wav"
+                                    << "importe";
+        QTest::newRow("unknown name") << "bonjour.wav"
+                                      << "wav"
+                                      << "inconnu";
+        QTest::newRow("not a sound's extension") << "super.txt"
+                                                 << "wav"
+                                                 << "inconnu";
+        QTest::newRow("a name with a way out") << "..super.wav"
+                                               << "wav"
+                                               << "inconnu";
+        QTest::newRow("damaged WAV") << "faux.wav"
+                                     << "abime"
+                                     << "refuse";
+        QTest::newRow("damaged MP3") << "faux.mp3"
+                                     << "abime"
+                                     << "refuse";
+        QTest::newRow("silent") << "faux.wav"
+                                << "muet"
+                                << "refuse";
     }
     void importer()
     {
@@ -360,20 +388,30 @@ private slots:
         ecrire(QStringLiteral("envoi/ou.mp3"), encoderMp3(parole(-55, -25), k_f));
         QCOMPARE(executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--plein-ecran")}), -1);
         QCOMPARE(executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--importer-voix")}), 2);
-        QCOMPARE(executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--importer-voix"), QStringLiteral("envoi")}), 0);
+        QCOMPARE(
+            executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--importer-voix"), QStringLiteral("envoi")}),
+            0);
         const VoixAdulte voix;
         QVERIFY(voix.dossier().startsWith(m_tmp.path()));
         QCOMPARE(voix.noms(), (QStringList{QStringLiteral("ou"), QStringLiteral("super")}));
-        QCOMPARE(executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--exporter-voix"), QStringLiteral("sauvegarde")}), 0);
+        QCOMPARE(executerLigneVoix(
+                     {QStringLiteral("kimbalo"), QStringLiteral("--exporter-voix"), QStringLiteral("sauvegarde")}),
+                 0);
         QCOMPARE(QDir(QStringLiteral("sauvegarde")).entryList(QDir::Files),
                  (QStringList{QStringLiteral("ou.mp3"), QStringLiteral("super.mp3")}));
         // An unknown name is listed and skipped: not a complete success.
         ecrire(QStringLiteral("envoi/inconnu.wav"), wav(parole(-55, -30)));
-        QCOMPARE(executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--importer-voix"), QStringLiteral("envoi")}), 1);
-        QCOMPARE(executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--importer-voix"), QStringLiteral("absent")}), 1);
+        QCOMPARE(
+            executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--importer-voix"), QStringLiteral("envoi")}),
+            1);
+        QCOMPARE(
+            executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--importer-voix"), QStringLiteral("absent")}),
+            1);
         // A folder that cannot be written: a file stands where it should be.
         ecrire(QStringLiteral("fichier"), "x");
-        QCOMPARE(executerLigneVoix({QStringLiteral("kimbalo"), QStringLiteral("--exporter-voix"), QStringLiteral("fichier/sous")}), 1);
+        QCOMPARE(executerLigneVoix(
+                     {QStringLiteral("kimbalo"), QStringLiteral("--exporter-voix"), QStringLiteral("fichier/sous")}),
+                 1);
         for (const QString& n : voix.noms()) voix.supprimer(n);
         QVERIFY(voix.noms().isEmpty());
     }
@@ -471,8 +509,9 @@ private slots:
         VoixAdulte(dossier).supprimer(QStringLiteral("super"));
         jouerJusquAuBout(lecteur, "sons\\super.mp3");
         const QString adulte = QFileInfo(dossier + QStringLiteral("/super.mp3")).absoluteFilePath();
-        QCOMPARE(journal(j), (QStringList{adulte, QStringLiteral("sons\\genial.mp3"), QStringLiteral("sons\\genial.mp3"),
-                                          QStringLiteral("sons\\genial.mp3"), QStringLiteral("sons\\super.mp3")}));
+        QCOMPARE(journal(j),
+                 (QStringList{adulte, QStringLiteral("sons\\genial.mp3"), QStringLiteral("sons\\genial.mp3"),
+                              QStringLiteral("sons\\genial.mp3"), QStringLiteral("sons\\super.mp3")}));
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].contains(QStringLiteral("genial.mp3")), qPrintable(messages[0]));
     }

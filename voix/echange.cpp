@@ -33,9 +33,8 @@ BilanImport importerVoix(const QString& source, const QList<Enregistrement>& lis
     for (const QFileInfo& f : fichiers) {
         // The name is only compared with the known ones: the file written is the
         // known recording's, never a path taken from the folder.
-        const Enregistrement* e = extensionsImportees().contains(f.suffix().toLower())
-                                      ? trouver(liste, f.completeBaseName())
-                                      : nullptr;
+        const Enregistrement* e =
+            extensionsImportees().contains(f.suffix().toLower()) ? trouver(liste, f.completeBaseName()) : nullptr;
         if (!e) {
             b.inconnus.append(f.fileName());
             continue;

@@ -60,7 +60,9 @@ bool ecretee(const Echantillons& s)
 Plage placeDuTrou(const QString& texte, const std::vector<Plage>& pauses, size_t longueur)
 {
     const qsizetype trou = texte.indexOf(QStringLiteral("_____"));
-    auto parle = [](const QString& t) { return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); }); };
+    auto parle = [](const QString& t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
     if (trou < 0 || !parle(texte.left(trou))) return {0, 0};
     if (!parle(texte.mid(trou + 5))) return {longueur, longueur};
     if (!pauses.empty())
@@ -72,8 +74,7 @@ Plage placeDuTrou(const QString& texte, const std::vector<Plage>& pauses, size_t
 
 Echantillons preparerVoix(const Pcm& brut, const Enregistrement& e)
 {
-    if (brut.frequence <= 0 || brut.canaux <= 0)
-        throw KimErreur(QStringLiteral("L'enregistrement est vide."));
+    if (brut.frequence <= 0 || brut.canaux <= 0) throw KimErreur(QStringLiteral("L'enregistrement est vide."));
     if (ecretee(brut.echantillons))
         throw KimErreur(QStringLiteral("L'enregistrement est trop fort : la voix sature. Parlez un peu plus loin du "
                                        "micro ou baissez son volume, puis recommencez."));
@@ -164,4 +165,7 @@ Echantillons preparerVoix(const Pcm& brut, const Enregistrement& e)
     return voix;
 }
 
-QByteArray fabriquerVoix(const Pcm& brut, const Enregistrement& e) { return encoderMp3(preparerVoix(brut, e), k_frequenceSons); }
+QByteArray fabriquerVoix(const Pcm& brut, const Enregistrement& e)
+{
+    return encoderMp3(preparerVoix(brut, e), k_frequenceSons);
+}

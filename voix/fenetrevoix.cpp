@@ -42,7 +42,8 @@ FenetreVoix::FenetreVoix(LecteurSdl& lecteur, const QString& contenu, QWidget* p
     aide->setWordWrap(true);
     v->addWidget(aide);
     m_arbre = new QTreeWidget;
-    m_arbre->setHeaderLabels({QStringLiteral("Enregistrement"), QStringLiteral("Texte à lire"), QStringLiteral("Voix")});
+    m_arbre->setHeaderLabels(
+        {QStringLiteral("Enregistrement"), QStringLiteral("Texte à lire"), QStringLiteral("Voix")});
     m_arbre->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     v->addWidget(m_arbre, 1);
 
@@ -147,7 +148,7 @@ void FenetreVoix::actualiser()
         for (int i = 0; i < m_arbre->topLevelItem(g)->childCount(); ++i) {
             QTreeWidgetItem* l = m_arbre->topLevelItem(g)->child(i);
             l->setText(2, m_voix.existe(l->data(0, k_nom).toString()) ? QStringLiteral("la vôtre")
-                                                                       : QStringLiteral("de synthèse"));
+                                                                      : QStringLiteral("de synthèse"));
         }
     const QString nom = selection();
     const bool occupe = m_capture.enCours() || m_decompte.isActive();
@@ -222,8 +223,7 @@ void FenetreVoix::decompter()
     }
     m_decompte.stop();
     try {
-        m_capture.commencer(m_micros->count() > 1 ? m_micros->currentText() : QString(),
-                            k_dureeMaxS);
+        m_capture.commencer(m_micros->count() > 1 ? m_micros->currentText() : QString(), k_dureeMaxS);
         dire(QStringLiteral("Parlez : « %1 »").arg(trouver(m_liste, selection())->texte));
         m_suivi.start();
     } catch (const KimErreur& e) {
@@ -311,7 +311,9 @@ void FenetreVoix::exporter(QString dossier)
     if (dossier.isEmpty()) return;
     try {
         const int n = exporterVoix(dossier, m_voix);
-        dire(QStringLiteral("%1 enregistrement(s) exporté(s) dans « %2 ».").arg(n).arg(QDir::toNativeSeparators(dossier)));
+        dire(QStringLiteral("%1 enregistrement(s) exporté(s) dans « %2 ».")
+                 .arg(n)
+                 .arg(QDir::toNativeSeparators(dossier)));
     } catch (const KimErreur& e) {
         dire(e.message());
     }

@@ -48,8 +48,8 @@ sf_count_t dire(void* m) { return static_cast<Memoire*>(m)->position; }
 
 [[noreturn]] void echec(const QString& fichier, const QString& raison)
 {
-    throw KimErreur(QStringLiteral("Le fichier « %1 » n'a pas pu être lu : %2.")
-                        .arg(QDir::toNativeSeparators(fichier), raison));
+    throw KimErreur(
+        QStringLiteral("Le fichier « %1 » n'a pas pu être lu : %2.").arg(QDir::toNativeSeparators(fichier), raison));
 }
 
 }  // namespace

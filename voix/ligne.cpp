@@ -27,8 +27,8 @@ int executerLigneVoix(const QStringList& arguments)
     }();
     if (i < 0) return -1;
     if (i + 1 >= arguments.size()) {
-        dire(stderr, QStringLiteral("kimbalo : %1 demande un dossier, par exemple « kimbalo %1 ~/voix ».")
-                         .arg(arguments[i]));
+        dire(stderr,
+             QStringLiteral("kimbalo : %1 demande un dossier, par exemple « kimbalo %1 ~/voix ».").arg(arguments[i]));
         return 2;
     }
     // The folder where the program was started: no display, no window.

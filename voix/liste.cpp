@@ -93,7 +93,8 @@ QList<Enregistrement> listerEnregistrements(const QString& contenu)
         const QString nom = QString::fromLatin1(nomSonPhrase(k));
         if (k == 0 || pris.contains(nom)) continue;
         pris.insert(nom);
-        liste.append({nom, Groupe::phrases, depuisCp1252(lireEnregistrement(b, fichierPhrases(), TaillePhrase, s - 1))});
+        liste.append(
+            {nom, Groupe::phrases, depuisCp1252(lireEnregistrement(b, fichierPhrases(), TaillePhrase, s - 1))});
     }
     return liste;
 }

@@ -22,12 +22,23 @@ struct Consigne
 // Every spoken prompt, praise, correction and closing remark, in the order the
 // window lists them.
 inline constexpr std::array<Consigne, 17> k_consignes{{
-    {"eleve", Groupe::consignes},        {"choiexe", Groupe::consignes},      {"clique", Groupe::consignes},
-    {"choisim", Groupe::consignes},      {"fin", Groupe::consignes},          {"ocbien", Groupe::encouragements},
-    {"super", Groupe::encouragements},   {"genial", Groupe::encouragements},  {"cjuste", Groupe::encouragements},
-    {"faux", Groupe::corrections},       {"trompe", Groupe::corrections},     {"passa", Groupe::corrections},
-    {"recomm", Groupe::corrections},     {"finexe", Groupe::remarques},       {"tbien", Groupe::remarques},
-    {"cbien", Groupe::remarques},        {"faute", Groupe::remarques},
+    {"eleve", Groupe::consignes},
+    {"choiexe", Groupe::consignes},
+    {"clique", Groupe::consignes},
+    {"choisim", Groupe::consignes},
+    {"fin", Groupe::consignes},
+    {"ocbien", Groupe::encouragements},
+    {"super", Groupe::encouragements},
+    {"genial", Groupe::encouragements},
+    {"cjuste", Groupe::encouragements},
+    {"faux", Groupe::corrections},
+    {"trompe", Groupe::corrections},
+    {"passa", Groupe::corrections},
+    {"recomm", Groupe::corrections},
+    {"finexe", Groupe::remarques},
+    {"tbien", Groupe::remarques},
+    {"cbien", Groupe::remarques},
+    {"faute", Groupe::remarques},
 }};
 
 struct Enregistrement

@@ -51,7 +51,8 @@ void ecrireAtomique(const QString& chemin, const QByteArray& octets)
 {
     const QString dossier = QFileInfo(chemin).absolutePath();
     if (!QDir().mkpath(dossier))
-        throw KimErreur(QStringLiteral("Impossible de créer le dossier « %1 ».").arg(QDir::toNativeSeparators(dossier)));
+        throw KimErreur(
+            QStringLiteral("Impossible de créer le dossier « %1 ».").arg(QDir::toNativeSeparators(dossier)));
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
         throw KimErreur(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2. L'ancien enregistrement est gardé.")
