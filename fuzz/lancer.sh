@@ -15,6 +15,11 @@ construction="${1:-$ici/../build-fuzz}"
 secondes="${2:-5}"
 artefacts="$construction/fuzz-artefacts"
 mkdir -p "$artefacts"
+# Leaks wholly inside a system library are not ours to mend: libsndfile 1.2.0
+# leaves libvorbis's header state behind when an Ogg file fails to open.
+supp="$construction/lsan.supp"
+printf 'leak:libvorbis.so\nleak:libsndfile.so\n' >"$supp"
+export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 echec=0
 trouve=0
 for programme in "$construction"/fuzz_*; do
