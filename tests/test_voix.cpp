@@ -198,13 +198,21 @@ private slots:
         QTest::newRow("instruction, loud") << "clique" << -18.0;
         QTest::newRow("word") << "ou" << -30.0;
         QTest::newRow("closing remark, near the noise") << "tbien" << -40.0;
+        QTest::newRow("built, no noise at all") << "ou" << -120.0;
+        QTest::newRow("built praise, no noise at all") << "super" << -120.0;
     }
     void fabrique()
     {
         QFETCH(QString, nom);
         QFETCH(double, voix_db);
         const QList<Enregistrement> l = listerEnregistrements(k_donnees);
-        const QByteArray mp3 = fabriquerVoix(pcm(parole(-50, voix_db)), *trouver(l, nom));
+        // Without noise: the built recording itself, a steady vowel between digital silences,
+        // as a file cleaned elsewhere has it.
+        const Echantillons brut = voix_db > -100
+                                      ? parole(-50, voix_db)
+                                      : lireMp3(k_donnees + QStringLiteral("/sons/") + nom + QStringLiteral(".mp3"));
+        QVERIFY(!brut.empty());
+        const QByteArray mp3 = fabriquerVoix(pcm(brut), *trouver(l, nom));
         const Echantillons s = decoderMp3(mp3, "essai").echantillons;
         const Mesure m = mesurer(s, k_f);
         QVERIFY2(m.tete_ms <= k_teteMaxMs, qPrintable(QString::number(m.tete_ms)));

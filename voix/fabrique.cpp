@@ -21,6 +21,8 @@ constexpr double k_silenceNumerique = -100;
 // noise, holds no voice.
 constexpr double k_voixMin = -55;
 constexpr double k_emergenceMin = 12;
+// A sound that never falls quiet is voice only this loud: a room's steady noise is far below.
+constexpr double k_voixSeule = -35;
 // Consonants and breaths around a voiced frame stay: the gate opens this long
 // before it and closes this long after.
 constexpr int k_maintienMs = 60;
@@ -99,8 +101,11 @@ Echantillons preparerVoix(const Pcm& brut, const Enregistrement& e)
     if (tri.empty()) throw KimErreur(silencieux);
     std::sort(tri.begin(), tri.end());
     const double bruit = tri[tri.size() / 10], fort = tri.back();
-    if (fort < k_voixMin || fort - bruit < k_emergenceMin) throw KimErreur(silencieux);
-    const double seuil = std::max({bruit + k_au_dessusDuBruit, fort - k_dynamique, k_plancher});
+    // A file cleaned elsewhere (a built one too) holds no room noise: its quietest
+    // frames are voice, and a loud one then needs no quiet part to be heard as voice.
+    const bool net = fort - bruit < k_emergenceMin;
+    if (fort < k_voixMin || (net && fort < k_voixSeule)) throw KimErreur(silencieux);
+    const double seuil = std::max({net ? k_plancher : bruit + k_au_dessusDuBruit, fort - k_dynamique, k_plancher});
 
     // The gate, frame by frame: open around the voiced frames, shut elsewhere.
     const size_t maintien = size_t(k_maintienMs / k_trameMs);
