@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lignecommande.h"
 
-#include "app/lignevoix.h"
+#include "voix/ligne.h"
 #include "carnet/carnet.h"
 #include "echange/echange.h"
 
@@ -145,7 +145,7 @@ ResultatLigne executerLigne(const QStringList& arguments, const QString& dossier
         if (a == QLatin1String("--exporter-carnet")) return exporter(arguments.mid(i + 1), dossierCarnet);
         if (a == QLatin1String("--importer-carnet")) return importer(arguments.mid(i + 1), dossierCarnet);
         if (estAction(a)) {
-            const int statut = executerLigneVoix(arguments);
+            const int statut = executerLigneVoix(QStringList{QStringLiteral("kimbalo")} + arguments);
             if (statut >= 0) return {statut, QString(), QString()};
             return echec(QStringLiteral("L'option « %1 » n'est pas disponible dans cette version de Kimbalo.").arg(a));
         }

@@ -29,6 +29,8 @@
 #include "plateforme/kimimage.h"
 #include "pristop/tprinstop.h"
 #include "sound/lecteursdl.h"
+#include "voix/fenetrevoix.h"
+#include "voix/rangement.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -101,6 +103,7 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("kimbalo"));
     QApplication::setQuitOnLastWindowClosed(false);
     LecteurSdl lecteur;
+    lecteur.voixAdulte = dossierVoix();  // the adult's recordings first
     HasardVrai hasard;
     QElapsedTimer depuisCreation;
     depuisCreation.start();
@@ -168,6 +171,13 @@ int main(int argc, char** argv)
                                "entendue.\n\nVérifiez que les haut-parleurs ou le casque sont branchés et allumés, "
                                "et les réglages du son de l'ordinateur, puis relancez Kimbalo."));
         };
+        principale.brancherVoix([&principale, &lecteur](QWidget*) -> QDialog* {
+            // A real window, never drawn inside the scaled board.
+            auto* f = new FenetreVoix(lecteur, QDir::currentPath(), fenetreHote(&principale));
+            f->setWindowFlag(Qt::BypassGraphicsProxyWidget);
+            return f;
+        });
+        lecteur.surVoixAbimee = [&principale](const QString& message) { principale.avertir(message); };
         if (!reglages.misDeCote().isEmpty())
             principale.avertir(
                 QStringLiteral("Le fichier de réglages « %1 » était illisible : il a été mis de côté sous "

@@ -48,6 +48,7 @@ class TApp;
 class CurseurAnime;
 class Cadre;
 class QLabel;
+class QDialog;
 
 class Tprincipale : public QWidget
 {
@@ -227,6 +228,14 @@ public:
     QLabel* joueur = nullptr;    // who plays, small at the top, with two children or more
     qint64 enfant() const { return m_enfant; }
 
+    // ---- The adult's voice (voixadulte.cpp) ----
+    // Adds « Voix… » to the menu; `fenetre` makes the window (the program gives
+    // it the real player). While it is open the board says nothing and waits:
+    // the entry's sequence lasts until the window closes.
+    void brancherVoix(std::function<QDialog*(QWidget* parent)> fenetre);
+    QCoro::Task<> Voix1Click();
+    QAction* Voix1 = nullptr;
+
 signals:
     // The main window was closed: the program ends.
     void fermee();
@@ -255,6 +264,7 @@ private:
     QSet<QByteArray> m_sonsEnEchec;  // recordings and pictures already reported as failing
     std::unique_ptr<CurseurAnime> m_curseur;
     std::function<Carnet*()> m_ouvrirCarnet;  // until carnet() first runs
+    std::function<QDialog*(QWidget*)> m_fenetreVoix;
     Carnet* m_carnet = nullptr;
     qint64 m_enfant = 0;
     std::array<QLabel*, 10> m_etoiles{};

@@ -7,7 +7,7 @@
 // alike are named.
 #include "commande.h"
 #include "reglure.h"
-#include "sons_mesure.h"
+#include "sound/sons_mesure.h"
 #include "sons_textes.h"
 #include "sons_voix.h"
 
