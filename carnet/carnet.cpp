@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "carnet/carnet.h"
 
+#include "engine/catalogue.h"
+
 #include <QAtomicInt>
 #include <QCollator>
 #include <QDir>
@@ -13,8 +15,18 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 namespace {
+constexpr QChar k_separateur = QLatin1Char('\n');
+
+// A list of record texts in one column; never NULL, an empty list is "".
+QString enTexte(const QStringList& l)
+{
+    const QString t = l.join(k_separateur);
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 // The closing remarks from worst to best: their index is their rank.
 const char* const k_remarques[3] = {"faute", "cbien", "tbien"};
 
@@ -40,6 +52,18 @@ const QList<QStringList>& etapes()
                            " erreurs TEXT NOT NULL, fautes INTEGER NOT NULL,"
                            " remarque TEXT NOT NULL CHECK (remarque IN ('tbien', 'cbien', 'faute')))"),
             QStringLiteral("CREATE INDEX exercices_enfant ON exercices (enfant, categorie, exercice)"),
+        },
+        {
+            // Each item of a finished exercise: `partie` is the exercise row it
+            // belongs to, `exercice` the list that holds the item (in a review too).
+            // Texts are the records' own; a list of them is joined by line feeds,
+            // which no record shown as a picture can hold.
+            QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY,"
+                           " partie INTEGER NOT NULL REFERENCES exercices(id) ON DELETE CASCADE,"
+                           " rang INTEGER NOT NULL, categorie INTEGER NOT NULL, exercice INTEGER NOT NULL,"
+                           " texte TEXT NOT NULL, images TEXT NOT NULL, fautes TEXT NOT NULL,"
+                           " delai INTEGER NOT NULL)"),
+            QStringLiteral("CREATE INDEX items_partie ON items (partie, rang)"),
         },
     };
     return e;
@@ -256,9 +280,11 @@ bool Carnet::ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices)
     // then) goes to the default child; one of a child removed since is dropped.
     const QList<Enfant> presents = enfants();
     if (presents.isEmpty() || !db.transaction()) return false;
-    QSqlQuery q(db);
+    QSqlQuery q(db), qi(db);
     q.prepare(QStringLiteral("INSERT INTO exercices (enfant, categorie, exercice, debut, fin, erreurs, fautes, "
                              "remarque) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    qi.prepare(QStringLiteral("INSERT INTO items (partie, rang, categorie, exercice, texte, images, fautes, delai)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     bool ok = true;
     for (const auto& [enfant, e] : exercices) {
         qint64 qui = enfant == 0 ? presents.first().id : 0;
@@ -276,6 +302,20 @@ bool Carnet::ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices)
         q.addBindValue(fautes);
         q.addBindValue(e.remarque);
         ok = ok && q.exec();
+        // In the same transaction: an exercise is never kept without its items.
+        const QVariant partie = q.lastInsertId();
+        for (qsizetype r = 0; ok && r < e.items.size(); ++r) {
+            const ItemJoue& i = e.items[r];
+            qi.addBindValue(partie);
+            qi.addBindValue(int(r));
+            qi.addBindValue(i.categorie);
+            qi.addBindValue(i.exercice);
+            qi.addBindValue(i.texte);
+            qi.addBindValue(enTexte(i.images));
+            qi.addBindValue(enTexte(i.fautes));
+            qi.addBindValue(i.delaiMs);
+            ok = qi.exec();
+        }
         if (!ok) break;
     }
     if (ok && db.commit()) return true;
@@ -295,7 +335,7 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
                              " (SELECT d.remarque FROM exercices d WHERE d.enfant = e.enfant"
                              "  AND d.categorie = e.categorie AND d.exercice = e.exercice"
                              "  ORDER BY d.fin DESC, d.id DESC LIMIT 1)"
-                             " FROM exercices e WHERE enfant = ?"
+                             " FROM exercices e WHERE enfant = ? AND exercice >= 1"
                              " GROUP BY categorie, exercice ORDER BY categorie, exercice"));
     q.addBindValue(enfant);
     if (!q.exec()) return r;
@@ -315,13 +355,13 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
 QList<int> Carnet::fautesRecentes(qint64 enfant, int categorie, int exercice, int n) const
 {
     QList<int> r;
-    for (const ExerciceJoue& e : derniers(enfant, categorie, exercice, n)) r << e.fautes;
+    for (const ExerciceCourbe& e : derniers(enfant, categorie, exercice, n)) r << e.fautes;
     return r;
 }
 
-QList<ExerciceJoue> Carnet::derniers(qint64 enfant, int categorie, int exercice, int n) const
+QList<ExerciceCourbe> Carnet::derniers(qint64 enfant, int categorie, int exercice, int n) const
 {
-    QList<ExerciceJoue> r;
+    QList<ExerciceCourbe> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     q.setForwardOnly(true);
@@ -341,6 +381,82 @@ QList<ExerciceJoue> Carnet::derniers(qint64 enfant, int categorie, int exercice,
         r.prepend({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
                    QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong())});
     return r;
+}
+
+namespace {
+QStringList liste(const QString& texte) { return texte.isEmpty() ? QStringList() : texte.split(k_separateur); }
+
+// An item row as written, or nothing: a row damaged by hand or by another
+// program is skipped, the rest of the history read.
+std::optional<ItemJoue> lireItem(const QSqlQuery& q, int c)
+{
+    bool okC = false, okE = false, okD = false;
+    ItemJoue i;
+    i.categorie = q.value(c).toInt(&okC);
+    i.exercice = q.value(c + 1).toInt(&okE);
+    i.texte = q.value(c + 2).toString();
+    i.images = liste(q.value(c + 3).toString());
+    i.fautes = liste(q.value(c + 4).toString());
+    i.delaiMs = q.value(c + 5).toLongLong(&okD);
+    const auto vide = [](const QString& t) { return t.isEmpty(); };
+    if (!okC || !okE || !okD || i.categorie < 0 || i.categorie >= int(categories().size()) || i.exercice < 1 ||
+        i.exercice > categorie(i.categorie).exercices || i.texte.isEmpty() || i.images.size() != 3 || i.delaiMs < 0 ||
+        std::any_of(i.images.begin(), i.images.end(), vide) || std::any_of(i.fautes.begin(), i.fautes.end(), vide))
+        return std::nullopt;
+    return i;
+}
+
+// An exercise kept before items were: only how many wrong clicks each item took,
+// enough for mastery; no text, so nothing to review.
+QList<ItemJoue> itemsAnciens(const ExerciceJoue& e, const QList<int>& erreurs)
+{
+    QList<ItemJoue> items;
+    for (int n : erreurs) {
+        ItemJoue i{e.categorie, e.exercice, QString(), {}, {}, 0};
+        i.fautes.fill(QString(), std::clamp(n, 0, 1000));
+        items << i;
+    }
+    return items;
+}
+}
+
+Historique Carnet::historique(qint64 enfant) const
+{
+    Historique h;
+    if (!m_ouvert) return h;
+    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT e.id, e.categorie, e.exercice, e.debut, e.fin, e.erreurs,"
+                             " i.id, i.categorie, i.exercice, i.texte, i.images, i.fautes, i.delai"
+                             " FROM exercices e LEFT JOIN items i ON i.partie = e.id"
+                             " WHERE e.enfant = ? ORDER BY e.id, i.rang, i.id"));
+    q.addBindValue(enfant);
+    if (!q.exec()) return h;
+    qint64 partie = 0;
+    bool avecItems = false;  // rows in the items table, even damaged ones
+    QList<int> erreurs;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        if (h.isEmpty() || id != partie) {
+            if (!h.isEmpty() && !avecItems) h.last().items = itemsAnciens(h.last(), erreurs);
+            partie = id;
+            avecItems = false;
+            ExerciceJoue e;
+            e.categorie = q.value(1).toInt();
+            e.exercice = q.value(2).toInt();
+            e.debut = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong());
+            e.fin = QDateTime::fromMSecsSinceEpoch(q.value(4).toLongLong());
+            erreurs.clear();
+            for (const QString& n : q.value(5).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                erreurs << n.toInt();
+            h << e;
+        }
+        if (q.isNull(6)) continue;
+        avecItems = true;
+        if (std::optional<ItemJoue> i = lireItem(q, 7)) h.last().items << *i;
+    }
+    if (!h.isEmpty() && !avecItems) h.last().items = itemsAnciens(h.last(), erreurs);
+    return h;
 }
 
 int Carnet::nombreExercices() const

@@ -4,6 +4,7 @@
 // this machine. Widget-free; the main window records finished exercises through
 // it and the notebook window reads it. Every statement binds its values.
 #include "engine/exercice.h"
+#include "parcours/historique.h"
 
 #include <QDateTime>
 #include <QList>
@@ -34,7 +35,7 @@ struct CaseCarnet
 };
 
 // One played exercise, as the chart shows it.
-struct ExerciceJoue
+struct ExerciceCourbe
 {
     int categorie = 0;
     int exercice = 1;
@@ -48,7 +49,7 @@ int rangRemarque(const QString& remarque);
 class Carnet
 {
 public:
-    static constexpr int versionSchema = 1;
+    static constexpr int versionSchema = 2;
     static constexpr const char* nomFichier = "carnet.sqlite";
 
     // A file that is not a database is always found at opening. The full check
@@ -90,14 +91,19 @@ public:
     bool ecrireEnAttente();
     int enAttente() const { return int(m_enAttente.size()); }
 
-    // Played exercises of a child, each with its best result.
+    // Played exercises of a child, each with its best result (reviews are in no cell).
     QList<CaseCarnet> grille(qint64 enfant) const;
     // Total wrong clicks of the last `n` exercises of a child, oldest first; for
     // one exercise only when categorie >= 0.
     QList<int> fautesRecentes(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     // The same exercises, each with what it was and when it ended.
-    QList<ExerciceJoue> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
+    QList<ExerciceCourbe> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     int nombreExercices() const;
+    // Everything a child played, item by item, as the path's rules read it
+    // (mastery, review boxes, suggestion are derived from it, never stored).
+    // A damaged item row is skipped and the rest read; an exercise kept before
+    // items were has items without text, one per item, with its wrong clicks.
+    Historique historique(qint64 enfant) const;
 
     QList<Enfant> enfants() const;             // the default child first, then by name in French order
     qint64 ajouterEnfant(const QString& nom);  // 0 on failure

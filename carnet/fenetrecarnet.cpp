@@ -76,7 +76,7 @@ QIcon iconePastille(const QString& remarque)
 class Courbe : public QWidget
 {
 public:
-    explicit Courbe(const QList<ExerciceJoue>& exercices, QWidget* parent) : QWidget(parent), m_exercices(exercices)
+    explicit Courbe(const QList<ExerciceCourbe>& exercices, QWidget* parent) : QWidget(parent), m_exercices(exercices)
     {
         setMinimumHeight(300);
     }
@@ -90,11 +90,11 @@ protected:
     }
 
 private:
-    const QList<ExerciceJoue>& m_exercices;
+    const QList<ExerciceCourbe>& m_exercices;
 };
 }
 
-QString etiquetteBarre(const ExerciceJoue& e)
+QString etiquetteBarre(const ExerciceCourbe& e)
 {
     return QStringLiteral("%1 %2, %3")
         .arg(categorie(e.categorie).titre)
@@ -112,7 +112,7 @@ QString nomPdf(const QString& enfant, const QDate& jour)
     return QStringLiteral("Carnet de progrès - %1 - %2.pdf").arg(nom, jour.toString(Qt::ISODate));
 }
 
-void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>& exercices)
+void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceCourbe>& exercices)
 {
     p.save();
     const QFontMetricsF fm(p.font());
@@ -129,12 +129,12 @@ void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>&
     else petite.setPointSizeF(std::max(5.0, petite.pointSizeF() * 0.85));
     const QFontMetricsF fmP(petite);
     double etiquette = 0;
-    for (const ExerciceJoue& e : exercices) etiquette = std::max(etiquette, fmP.horizontalAdvance(etiquetteBarre(e)));
+    for (const ExerciceCourbe& e : exercices) etiquette = std::max(etiquette, fmP.horizontalAdvance(etiquetteBarre(e)));
     etiquette = std::min(etiquette + 4, cadre.height() / 2);
     const double marge = fm.horizontalAdvance(QStringLiteral("00")) + 6, bas = fm.height() + 4 + etiquette;
     const QRectF zone = cadre.adjusted(marge, fm.height() / 2, 0, -bas);
     int haut = 6;  // "faute" starts at 6: the scale always shows it
-    for (const ExerciceJoue& e : exercices) haut = std::max(haut, e.fautes);
+    for (const ExerciceCourbe& e : exercices) haut = std::max(haut, e.fautes);
     p.setPen(Qt::gray);
     for (int v : {0, 3, 6, haut}) {
         const double y = zone.bottom() - zone.height() * v / haut;
@@ -311,7 +311,7 @@ void FenetreCarnet::remplir()
 QList<int> FenetreCarnet::fautesAffichees() const
 {
     QList<int> r;
-    for (const ExerciceJoue& e : m_derniers) r << e.fautes;
+    for (const ExerciceCourbe& e : m_derniers) r << e.fautes;
     return r;
 }
 

@@ -19,9 +19,9 @@ class QPushButton;
 
 // The wrong clicks of the last exercises as bars, oldest left, each with its
 // exercise and date under it; an exercise without a fault shows a mark.
-void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>& exercices);
+void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceCourbe>& exercices);
 // What a bar says: "Les syllabes 3, 12/03".
-QString etiquetteBarre(const ExerciceJoue& e);
+QString etiquetteBarre(const ExerciceCourbe& e);
 // The PDF's proposed name: the child and the day, nothing a file name refuses.
 QString nomPdf(const QString& enfant, const QDate& jour);
 
@@ -61,7 +61,7 @@ private:
     int m_categorie = -1;
     int m_exercice = 0;
     QList<CaseCarnet> m_cases;
-    QList<ExerciceJoue> m_derniers;
+    QList<ExerciceCourbe> m_derniers;
     QComboBox* m_enfants;
     QTableWidget* m_grille;
     QLabel* m_titreCourbe;
