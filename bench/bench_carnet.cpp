@@ -125,7 +125,7 @@ void remplirItems(const QString& dossier, int exercices)
             e.items << it;
         }
         e.remarque = QStringLiteral("cbien");
-        if (!c.enregistrer(enfant, e)) qFatal("enregistrement impossible");
+        if (!c.enregistrer(enfant, e)) qFatal("exercice %d non enregistré", k);
     }
 }
 

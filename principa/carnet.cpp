@@ -5,6 +5,7 @@
 #include "carnet/carnet.h"
 #include "carnet/etoile.h"
 #include "carnet/fenetrecarnet.h"
+#include "parcours/maitrise.h"
 #include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
 #include "principa/legendes.h"
@@ -71,7 +72,9 @@ void Tprincipale::brancherCarnet(std::function<Carnet*()> ouvrir)
             [this] { m_parole.demander(Entree::menu, [this] { return sansAttente([this] { Quijoue1Click(); }); }); });
     // The menu tells whether the notebook can be read and who can be chosen.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { carnet(); });
+    brancherParcours();
     connect(&m_exercice, &Exercice::exerciceFini, this, [this](const ExerciceFini& e) {
+        oublierHistorique();
         // Not written (a full disk, a folder that cannot be written): kept in
         // memory by the notebook, which tries again at the next chance.
         if (!carnet() || m_carnet->enregistrer(m_enfant, e)) return;
@@ -99,12 +102,15 @@ void Tprincipale::badges(bool montrer)
     for (QLabel* e : m_etoiles) e->hide();
     if (!montrer) return;
     const auto exe = exercices();
+    // The colour is the best result, the fill the mastery (half: played, whole: acquired).
+    const QMap<CleExercice, Maitrise> maitrise = maitrises(historique());
     for (const CaseCarnet& c : m_carnet->grille(m_enfant)) {
         if (c.categorie != m_exercice.typeexe() || c.exercice < 1 || c.exercice > 10) continue;
         KimLabel* l = exe[size_t(c.exercice - 1)];
         if (l->isHidden()) continue;
         QLabel* e = m_etoiles[size_t(c.exercice - 1)];
-        e->setPixmap(etoile(k_etoile, couleurRemarque(c.meilleure)));
+        e->setPixmap(etoile(k_etoile, couleurRemarque(c.meilleure),
+                            remplissage(maitrise.value({c.categorie, c.exercice}, Maitrise::enCours))));
         // Just after the caption, at mid-height: the captions themselves never move.
         e->move(l->x() + l->width() + 1, l->y() + (l->height() - k_etoile) / 2);
         e->raise();
@@ -190,6 +196,7 @@ bool Tprincipale::montrerQuiJoue()
 
 void Tprincipale::appliquerOptions(const Enfant& e)
 {
+    if (m_enfant != e.id) oublierHistorique();
     m_enfant = e.id;
     // Nothing saved: the start values (both off).
     if ((e.manuelle > 0) != manuelle) comlettre();
@@ -256,7 +263,7 @@ void Tprincipale::Carnetdeprogres1Click()
     if (!carnet() || !m_carnet->consultable()) return;
     // Modal for the board, but not waited for here: what it changes is taken
     // into account when it closes.
-    auto* f = new FenetreCarnet(*m_carnet, m_enfant, this);
+    auto* f = new FenetreCarnet(*m_carnet, m_enfant, this, m_exercice.horloge);
     f->setAttribute(Qt::WA_DeleteOnClose);
     connect(f, &QDialog::finished, this, [this] {
         // Children may have been added, renamed or removed.
@@ -265,9 +272,14 @@ void Tprincipale::Carnetdeprogres1Click()
         bool present = false;
         for (const Enfant& e : enfants) present = present || e.id == m_enfant;
         if (!present && !enfants.isEmpty()) m_enfant = enfants.first().id;
+        oublierHistorique();
         Carnetdeprogres1->setEnabled(m_carnet->consultable());
         if (!quijoue || quijoue->isHidden()) montrerJoueur();
-        if (!choix->isHidden()) badges(true);
+        if (!choix->isHidden()) {
+            badges(true);
+            montrerRevision(true);
+        }
+        marquerSuggestion();
     });
     f->open();
 }

@@ -18,6 +18,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSignalSpy>
+#include <QPaintEngine>
+#include <climits>
+
+Q_DECLARE_METATYPE(Maitrise)
 
 namespace {
 ExerciceFini exercice(int cat, int exe, const QList<int>& erreurs, qint64 finMs = 0)
@@ -99,6 +103,68 @@ ExerciceFini exerciceAvecItems(int cat, int exe, const QList<int>& rates, qint64
         e.items << i;
     }
     return e;
+}
+
+// What a page says: every piece of text painted on it, in order.
+class PageLue : public QPaintDevice
+{
+public:
+    QString texte() const { return m_moteur.texte; }
+    QPaintEngine* paintEngine() const override { return &m_moteur; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 1600;
+        case PdmHeight: return 2260;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 190;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    struct Moteur : QPaintEngine
+    {
+        QString texte;
+        Moteur() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& t) override { texte += t.text(); }
+        Type type() const override { return QPaintEngine::User; }
+    };
+    mutable Moteur m_moteur;
+};
+
+// « ou » of the syllables taken for « on » on two days running, the other nine
+// right at the first click, each 1.5 s after its prompt (one item without a time).
+QList<ExerciceFini> ouPourOn(const QDateTime& premier)
+{
+    QList<ExerciceFini> l;
+    for (int jour = 0; jour < 2; ++jour) {
+        ExerciceFini e = exercice(1, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, premier.addDays(jour).toMSecsSinceEpoch());
+        for (int k = 0; k < 10; ++k) {
+            const QString t = QStringList{"ou", "on", "eau", "an", "or", "en", "ur", "am", "eu", "au"}[k];
+            ItemJoue i{1, 1, t, {t, "on", "eau"}, {}, k == 9 ? 0 : 1500};
+            if (k == 0) i = ItemJoue{1, 1, "ou", {"on", "ou", "an"}, {"on"}, 1500};
+            e.items << i;
+        }
+        l << e;
+    }
+    return l;
 }
 
 // What the notebook gives back of what was written: the same, to the millisecond.
@@ -495,6 +561,73 @@ private slots:
         QVERIFY(executer(d, {QStringLiteral("DROP TRIGGER refus")}));
         QVERIFY(c.ecrireEnAttente());
         QCOMPARE(c.historique(defaut(c)), Historique{joue(a)});
+    }
+
+    // The stars' fill shows mastery: none for a new exercise, the lower half in
+    // progress, all of it acquired; the colour stays the best result.
+    void etoile_remplie_data()
+    {
+        QTest::addColumn<Maitrise>("maitrise");
+        QTest::addColumn<bool>("haut");
+        QTest::addColumn<bool>("bas");
+        QTest::newRow("nouveau") << Maitrise::nouveau << false << false;
+        QTest::newRow("en cours") << Maitrise::enCours << false << true;
+        QTest::newRow("acquis") << Maitrise::acquis << true << true;
+    }
+    void etoile_remplie()
+    {
+        QFETCH(Maitrise, maitrise);
+        QFETCH(bool, haut);
+        QFETCH(bool, bas);
+        const QColor vert = couleurRemarque("tbien");
+        const QImage img = etoile(36, vert, remplissage(maitrise)).toImage();
+        // The top arm and the lower middle of the star.
+        const QColor h = img.pixelColor(18, 9), b = img.pixelColor(18, 24);
+        QCOMPARE(h, haut ? vert : QColor(Qt::white));
+        QCOMPARE(b, bas ? vert : QColor(Qt::white));
+    }
+
+    // The path in words: what is due with its confusion, what is acquired, the
+    // average answer time over the items that have one.
+    void texte_du_parcours()
+    {
+        const QDateTime jour0(QDate(2026, 3, 2), QTime(17, 0));
+        Historique h;
+        for (const ExerciceFini& e : ouPourOn(jour0)) h << joue(e);
+        ExerciceJoue ancien{2, 4, jour0.addSecs(-100), jour0.addSecs(-10), {}};
+        ancien.items << ItemJoue{2, 4, QString(), {}, {QString()}, 0};  // kept before items were
+        h << ancien;
+        QCOMPARE(texteParcours(h, jour0.addDays(2)),
+                 (QStringList{"À revoir", "    Les syllabes : ou ← on (2 fois)", "Exercices acquis",
+                              "    Les syllabes : 1", "Temps moyen de réponse : 1,5 s"}));
+        QCOMPARE(texteParcours(h, jour0.addDays(1)).value(1),
+                 QStringLiteral("    Les syllabes : ou ← on (2 fois), le 04/03"));
+        QCOMPARE(texteParcours({}, jour0),
+                 (QStringList{"À revoir", "    Rien à revoir pour l'instant.", "Exercices acquis",
+                              "    Aucun pour l'instant.", "Temps moyen de réponse : pas encore mesuré"}));
+    }
+
+    // The notebook window shows the path of the child chosen, by the clock it is
+    // given, and the printed page carries it under the chart.
+    void fenetre_parcours()
+    {
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        const qint64 moi = defaut(carnet);
+        const QDateTime jour0(QDate(2026, 3, 2), QTime(17, 0));
+        for (const ExerciceFini& e : ouPourOn(jour0)) QVERIFY(carnet.enregistrer(moi, e));
+        FenetreCarnet f(carnet, moi, nullptr, [&] { return jour0.addDays(2); });
+        QVERIFY(f.parcoursAffiche().contains(QStringLiteral("    Les syllabes : ou ← on (2 fois)")));
+        PageLue page;
+        QPainter p(&page);
+        f.dessinerPage(p, QRect(0, 0, page.width(), page.height()));
+        p.end();
+        for (const char* attendu :
+             {"À revoir", "ou ← on (2 fois)", "Exercices acquis", "Temps moyen de réponse : 1,5 s"})
+            QVERIFY2(page.texte().contains(QString::fromUtf8(attendu)), qPrintable(page.texte()));
+        const qint64 autre = carnet.ajouterEnfant(QStringLiteral("Nour"));
+        f.choisirEnfant(autre);
+        QVERIFY(f.parcoursAffiche().contains(QStringLiteral("    Rien à revoir pour l'instant.")));
     }
 
     void fichier_abime_data()

@@ -38,9 +38,9 @@ namespace {
 constexpr char k_version[] = "kimbalo-sons 6";
 constexpr int k_kbits = 64;
 
-const char* const k_noms_fixes[] = {"eleve",  "choiexe", "clique", "choisim", "ocbien", "super",
-                                    "genial", "cjuste",  "faux",   "trompe",  "passa",  "recomm",
-                                    "finexe", "tbien",   "cbien",  "faute",   "fin"};
+const char* const k_noms_fixes[] = {"eleve",  "choiexe", "clique", "choisim", "revoir", "ocbien",
+                                    "super",  "genial",  "cjuste", "faux",    "trompe", "passa",
+                                    "recomm", "finexe",  "tbien",  "cbien",   "faute",  "fin"};
 
 // A prompt (Parole) and an item said on its own (Element) differ in pace.
 enum class Genre { Parole, Element, Phrase, Manege, Clic };
