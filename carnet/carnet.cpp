@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -424,38 +425,43 @@ Historique Carnet::historique(qint64 enfant) const
 {
     Historique h;
     if (!m_ouvert) return h;
-    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
+    QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT e.id, e.categorie, e.exercice, e.debut, e.fin, e.erreurs,"
-                             " i.id, i.categorie, i.exercice, i.texte, i.images, i.fautes, i.delai"
-                             " FROM exercices e LEFT JOIN items i ON i.partie = e.id"
-                             " WHERE e.enfant = ? ORDER BY e.id, i.rang, i.id"));
+    q.prepare(QStringLiteral("SELECT id, categorie, exercice, debut, fin, erreurs FROM exercices"
+                             " WHERE enfant = ? ORDER BY id"));
     q.addBindValue(enfant);
     if (!q.exec()) return h;
-    qint64 partie = 0;
-    bool avecItems = false;  // rows in the items table, even damaged ones
-    QList<int> erreurs;
+    QHash<qint64, qsizetype> places;
+    QList<QList<int>> erreurs;
     while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        if (h.isEmpty() || id != partie) {
-            if (!h.isEmpty() && !avecItems) h.last().items = itemsAnciens(h.last(), erreurs);
-            partie = id;
-            avecItems = false;
-            ExerciceJoue e;
-            e.categorie = q.value(1).toInt();
-            e.exercice = q.value(2).toInt();
-            e.debut = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong());
-            e.fin = QDateTime::fromMSecsSinceEpoch(q.value(4).toLongLong());
-            erreurs.clear();
-            for (const QString& n : q.value(5).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                erreurs << n.toInt();
-            h << e;
-        }
-        if (q.isNull(6)) continue;
-        avecItems = true;
-        if (std::optional<ItemJoue> i = lireItem(q, 7)) h.last().items << *i;
+        ExerciceJoue e;
+        e.categorie = q.value(1).toInt();
+        e.exercice = q.value(2).toInt();
+        e.debut = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong());
+        e.fin = QDateTime::fromMSecsSinceEpoch(q.value(4).toLongLong());
+        QList<int> n;
+        for (const QString& x : q.value(5).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)) n << x.toInt();
+        places.insert(q.value(0).toLongLong(), h.size());
+        erreurs << n;
+        h << e;
     }
-    if (!h.isEmpty() && !avecItems) h.last().items = itemsAnciens(h.last(), erreurs);
+    // Apart, in the index's order (no sort): each item row to its exercise.
+    QSqlQuery qi(db);
+    qi.setForwardOnly(true);
+    qi.prepare(QStringLiteral("SELECT partie, categorie, exercice, texte, images, fautes, delai FROM items"
+                              " WHERE partie IN (SELECT id FROM exercices WHERE enfant = ?) ORDER BY partie, rang"));
+    qi.addBindValue(enfant);
+    if (!qi.exec()) return Historique();
+    QList<bool> avecItems(h.size(), false);  // rows in the items table, even damaged ones
+    while (qi.next()) {
+        const auto p = places.constFind(qi.value(0).toLongLong());
+        if (p == places.cend()) continue;
+        avecItems[*p] = true;
+        if (std::optional<ItemJoue> i = lireItem(qi, 1)) h[*p].items << *i;
+    }
+    for (qsizetype k = 0; k < h.size(); ++k)
+        if (!avecItems[k]) h[k].items = itemsAnciens(h[k], erreurs[k]);
     return h;
 }
 
