@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "carnet/carnet.h"
 
+#include "engine/catalogue.h"
+
 #include <QAtomicInt>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,8 +16,18 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 namespace {
+constexpr QChar k_separateur = QLatin1Char('\n');
+
+// A list of record texts in one column; never NULL, an empty list is "".
+QString enTexte(const QStringList& l)
+{
+    const QString t = l.join(k_separateur);
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 // The closing remarks from worst to best: their index is their rank.
 const char* const k_remarques[3] = {"faute", "cbien", "tbien"};
 
@@ -46,6 +59,18 @@ const QList<QStringList>& etapes()
                            " erreurs TEXT NOT NULL, fautes INTEGER NOT NULL,"
                            " remarque TEXT NOT NULL CHECK (remarque IN ('tbien', 'cbien', 'faute')))"),
             QStringLiteral("CREATE INDEX exercices_enfant ON exercices (enfant, categorie, exercice)"),
+        },
+        {
+            // Each item of a finished exercise: `partie` is the exercise row it
+            // belongs to, `exercice` the list that holds the item (in a review too).
+            // Texts are the records' own; a list of them is joined by line feeds,
+            // which no record shown as a picture can hold.
+            QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY,"
+                           " partie INTEGER NOT NULL REFERENCES exercices(id) ON DELETE CASCADE,"
+                           " rang INTEGER NOT NULL, categorie INTEGER NOT NULL, exercice INTEGER NOT NULL,"
+                           " texte TEXT NOT NULL, images TEXT NOT NULL, fautes TEXT NOT NULL,"
+                           " delai INTEGER NOT NULL)"),
+            QStringLiteral("CREATE INDEX items_partie ON items (partie, rang)"),
         },
         // Notebooks travel between machines: a child and a finished exercise are
         // known everywhere by a UUID, given to the rows already kept and, by the
@@ -298,9 +323,11 @@ bool Carnet::ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices)
     // then) goes to the default child; one of a child removed since is dropped.
     const QList<Enfant> presents = enfants();
     if (presents.isEmpty() || !db.transaction()) return false;
-    QSqlQuery q(db);
+    QSqlQuery q(db), qi(db);
     q.prepare(QStringLiteral("INSERT INTO exercices (enfant, categorie, exercice, debut, fin, erreurs, fautes, "
                              "remarque) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    qi.prepare(QStringLiteral("INSERT INTO items (partie, rang, categorie, exercice, texte, images, fautes, delai)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     bool ok = true;
     for (const auto& [enfant, e] : exercices) {
         qint64 qui = enfant == 0 ? presents.first().id : 0;
@@ -318,6 +345,20 @@ bool Carnet::ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices)
         q.addBindValue(fautes);
         q.addBindValue(e.remarque);
         ok = ok && q.exec();
+        // In the same transaction: an exercise is never kept without its items.
+        const QVariant partie = q.lastInsertId();
+        for (qsizetype r = 0; ok && r < e.items.size(); ++r) {
+            const ItemJoue& i = e.items[r];
+            qi.addBindValue(partie);
+            qi.addBindValue(int(r));
+            qi.addBindValue(i.categorie);
+            qi.addBindValue(i.exercice);
+            qi.addBindValue(i.texte);
+            qi.addBindValue(enTexte(i.images));
+            qi.addBindValue(enTexte(i.fautes));
+            qi.addBindValue(i.delaiMs);
+            ok = qi.exec();
+        }
         if (!ok) break;
     }
     if (ok && db.commit()) return true;
@@ -337,7 +378,7 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
                              " (SELECT d.remarque FROM exercices d WHERE d.enfant = e.enfant"
                              "  AND d.categorie = e.categorie AND d.exercice = e.exercice"
                              "  ORDER BY d.fin DESC, d.id DESC LIMIT 1)"
-                             " FROM exercices e WHERE enfant = ?"
+                             " FROM exercices e WHERE enfant = ? AND exercice >= 1"
                              " GROUP BY categorie, exercice ORDER BY categorie, exercice"));
     q.addBindValue(enfant);
     if (!q.exec()) return r;
@@ -385,6 +426,87 @@ QList<ExerciceCourbe> Carnet::derniers(qint64 enfant, int categorie, int exercic
         r.prepend({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
                    QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong())});
     return r;
+}
+
+namespace {
+QStringList liste(const QString& texte) { return texte.isEmpty() ? QStringList() : texte.split(k_separateur); }
+
+// An item row as written, or nothing: a row damaged by hand or by another
+// program is skipped, the rest of the history read.
+std::optional<ItemJoue> lireItem(const QSqlQuery& q, int c)
+{
+    bool okC = false, okE = false, okD = false;
+    ItemJoue i;
+    i.categorie = q.value(c).toInt(&okC);
+    i.exercice = q.value(c + 1).toInt(&okE);
+    i.texte = q.value(c + 2).toString();
+    i.images = liste(q.value(c + 3).toString());
+    i.fautes = liste(q.value(c + 4).toString());
+    i.delaiMs = q.value(c + 5).toLongLong(&okD);
+    const auto vide = [](const QString& t) { return t.isEmpty(); };
+    if (!okC || !okE || !okD || i.categorie < 0 || i.categorie >= int(categories().size()) || i.exercice < 1 ||
+        i.exercice > categorie(i.categorie).exercices || i.texte.isEmpty() || i.images.size() != 3 || i.delaiMs < 0 ||
+        std::any_of(i.images.begin(), i.images.end(), vide) || std::any_of(i.fautes.begin(), i.fautes.end(), vide))
+        return std::nullopt;
+    return i;
+}
+
+// An exercise kept before items were: only how many wrong clicks each item took,
+// enough for mastery; no text, so nothing to review.
+QList<ItemJoue> itemsAnciens(const ExerciceJoue& e, const QList<int>& erreurs)
+{
+    QList<ItemJoue> items;
+    for (int n : erreurs) {
+        ItemJoue i{e.categorie, e.exercice, QString(), {}, {}, 0};
+        i.fautes.fill(QString(), std::clamp(n, 0, 1000));
+        items << i;
+    }
+    return items;
+}
+}
+
+Historique Carnet::historique(qint64 enfant) const
+{
+    Historique h;
+    if (!m_ouvert) return h;
+    QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id, categorie, exercice, debut, fin, erreurs FROM exercices"
+                             " WHERE enfant = ? ORDER BY id"));
+    q.addBindValue(enfant);
+    if (!q.exec()) return h;
+    QHash<qint64, qsizetype> places;
+    QList<QList<int>> erreurs;
+    while (q.next()) {
+        ExerciceJoue e;
+        e.categorie = q.value(1).toInt();
+        e.exercice = q.value(2).toInt();
+        e.debut = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong());
+        e.fin = QDateTime::fromMSecsSinceEpoch(q.value(4).toLongLong());
+        QList<int> n;
+        for (const QString& x : q.value(5).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)) n << x.toInt();
+        places.insert(q.value(0).toLongLong(), h.size());
+        erreurs << n;
+        h << e;
+    }
+    // Apart, in the index's order (no sort): each item row to its exercise.
+    QSqlQuery qi(db);
+    qi.setForwardOnly(true);
+    qi.prepare(QStringLiteral("SELECT partie, categorie, exercice, texte, images, fautes, delai FROM items"
+                              " WHERE partie IN (SELECT id FROM exercices WHERE enfant = ?) ORDER BY partie, rang"));
+    qi.addBindValue(enfant);
+    if (!qi.exec()) return Historique();
+    QList<bool> avecItems(h.size(), false);  // rows in the items table, even damaged ones
+    while (qi.next()) {
+        const auto p = places.constFind(qi.value(0).toLongLong());
+        if (p == places.cend()) continue;
+        avecItems[*p] = true;
+        if (std::optional<ItemJoue> i = lireItem(qi, 1)) h[*p].items << *i;
+    }
+    for (qsizetype k = 0; k < h.size(); ++k)
+        if (!avecItems[k]) h[k].items = itemsAnciens(h[k], erreurs[k]);
+    return h;
 }
 
 int Carnet::nombreExercices() const

@@ -4,6 +4,7 @@
 // this machine. Widget-free; the main window records finished exercises through
 // it and the notebook window reads it. Every statement binds its values.
 #include "engine/exercice.h"
+#include "parcours/historique.h"
 
 #include <QDateTime>
 #include <QList>
@@ -92,7 +93,7 @@ public:
     bool ecrireEnAttente();
     int enAttente() const { return int(m_enAttente.size()); }
 
-    // Played exercises of a child, each with its best result.
+    // Played exercises of a child, each with its best result (reviews are in no cell).
     QList<CaseCarnet> grille(qint64 enfant) const;
     // Total wrong clicks of the last `n` exercises of a child, oldest first; for
     // one exercise only when categorie >= 0.
@@ -100,6 +101,11 @@ public:
     // The same exercises, each with what it was and when it ended.
     QList<ExerciceCourbe> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     int nombreExercices() const;
+    // Everything a child played, item by item, as the path's rules read it
+    // (mastery, review boxes, suggestion are derived from it, never stored).
+    // A damaged item row is skipped and the rest read; an exercise kept before
+    // items were has items without text, one per item, with its wrong clicks.
+    Historique historique(qint64 enfant) const;
 
     QList<Enfant> enfants() const;             // the default child first, then by name in French order
     qint64 ajouterEnfant(const QString& nom);  // 0 on failure

@@ -6,6 +6,8 @@
 #include "echange/echange.h"
 #include "echange/fenetreclasse.h"
 #include "engine/catalogue.h"
+#include "parcours/maitrise.h"
+#include "parcours/revision.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -101,10 +103,55 @@ private:
 
 QString etiquetteBarre(const ExerciceCourbe& e)
 {
+    const QString exercice =
+        e.exercice == k_exerciceRevision ? QStringLiteral("révision") : QString::number(e.exercice);
     return QStringLiteral("%1 %2, %3")
-        .arg(categorie(e.categorie).titre)
-        .arg(e.exercice)
-        .arg(e.fin.toLocalTime().toString(QStringLiteral("dd/MM")));
+        .arg(categorie(e.categorie).titre, exercice, e.fin.toLocalTime().toString(QStringLiteral("dd/MM")));
+}
+
+QStringList texteParcours(const Historique& h, const QDateTime& maintenant)
+{
+    QStringList l;
+    l << QStringLiteral("À revoir");
+    const QList<ItemARevoir> boites = boitesRevision(h);
+    if (boites.isEmpty()) l << QStringLiteral("    Rien à revoir pour l'instant.");
+    for (const Categorie& c : categories()) {
+        QStringList dus, plusTard;
+        for (const ItemARevoir& i : boites) {
+            if (i.categorie != c.numero) continue;
+            if (i.echeance <= maintenant.date()) dus << texteConfusion(i);
+            else
+                plusTard
+                    << QStringLiteral("%1, le %2").arg(texteConfusion(i), i.echeance.toString(QStringLiteral("dd/MM")));
+        }
+        if (!dus.isEmpty() || !plusTard.isEmpty())
+            l << QStringLiteral("    %1 : %2").arg(c.titre, (dus + plusTard).join(QStringLiteral(" ; ")));
+    }
+    l << QStringLiteral("Exercices acquis");
+    const QMap<CleExercice, Maitrise> m = maitrises(h);
+    bool aucun = true;
+    for (const Categorie& c : categories()) {
+        QStringList n;
+        for (int e = 1; e <= c.exercices; ++e)
+            if (m.value({c.numero, e}) == Maitrise::acquis) n << QString::number(e);
+        if (n.isEmpty()) continue;
+        aucun = false;
+        l << QStringLiteral("    %1 : %2").arg(c.titre, n.join(QStringLiteral(", ")));
+    }
+    if (aucun) l << QStringLiteral("    Aucun pour l'instant.");
+    // Items kept before their time was, or answered before their prompt ended, have none.
+    qint64 total = 0, n = 0;
+    for (const ExerciceJoue& e : h)
+        for (const ItemJoue& i : e.items)
+            if (i.delaiMs > 0) {
+                total += i.delaiMs;
+                ++n;
+            }
+    const QLocale francais(QLocale::French, QLocale::France);
+    l << (n ? QStringLiteral("Temps moyen de réponse : %1 s")
+                  .arg(francais.toString(double(total) / double(n) / 1000, 'f', 1))
+            : QStringLiteral("Temps moyen de réponse : pas encore mesuré"));
+    return l;
 }
 
 QString nomPdf(const QString& enfant, const QDate& jour)
@@ -176,8 +223,8 @@ void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceCourbe
     p.restore();
 }
 
-FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
-    : QDialog(parent), m_carnet(carnet), m_enfant(enfant)
+FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent, std::function<QDateTime()> horloge)
+    : QDialog(parent), m_carnet(carnet), m_enfant(enfant), m_horloge(std::move(horloge))
 {
     setWindowTitle(QStringLiteral("Carnet de progrès"));
     // Opening the window is a chance to write what waits.
@@ -230,6 +277,12 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     v->addLayout(ligneCourbe);
     m_courbe = new Courbe(m_derniers, this);
     v->addWidget(m_courbe);
+    m_parcours = new QLabel(this);
+    m_parcours->setObjectName(QStringLiteral("parcours"));
+    m_parcours->setWordWrap(true);
+    m_parcours->setTextFormat(Qt::PlainText);
+    m_parcours->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(m_parcours);
 
     // The notebook between machines, and the whole class.
     auto* echange = new QHBoxLayout;
@@ -303,6 +356,8 @@ void FenetreCarnet::remplir()
         if (e.id == m_enfant) m_enfants->setCurrentIndex(m_enfants->count() - 1);
     }
     m_cases = m_carnet.grille(m_enfant);
+    m_lignesParcours = texteParcours(m_carnet.historique(m_enfant), m_horloge());
+    m_parcours->setText(m_lignesParcours.join(QLatin1Char('\n')));
     for (int c = 0; c < 6; ++c)
         for (int e = 1; e <= 10; ++e) {
             auto* it = new QTableWidgetItem;
@@ -398,7 +453,18 @@ void FenetreCarnet::dessinerPage(QPainter& p, const QRect& page) const
                               "où l'exercice a été joué."));
     const int yC = y0 + h * 8 + fm.height();
     p.drawText(QRect(page.left(), yC, page.width(), fm.height()), Qt::AlignLeft, m_titreCourbe->text());
-    dessinerCourbe(p, QRectF(page.left(), yC + fm.height() * 2, page.width(), page.height() / 2.5), m_derniers);
+    const QRectF courbe(page.left(), yC + fm.height() * 2, page.width(), page.height() / 2.5);
+    dessinerCourbe(p, courbe, m_derniers);
+    // The path under the chart, each line wrapped to the page.
+    p.setPen(Qt::black);
+    double y = courbe.bottom() + fm.height();
+    for (const QString& ligne : m_lignesParcours) {
+        const QRectF place(page.left(), y, page.width(), page.bottom() - y);
+        if (place.height() <= 0) break;
+        QRectF pris;
+        p.drawText(place, Qt::AlignLeft | Qt::TextWordWrap, ligne, &pris);
+        y += pris.height();
+    }
     p.restore();
 }
 

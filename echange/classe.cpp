@@ -6,40 +6,9 @@
 #include "parcours/maitrise.h"
 #include "parcours/revision.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
-// A child's history as the notebook keeps it today: each finished exercise and
-// the wrong clicks of each of its items. The items' texts are not kept yet, so
-// the review boxes cannot be told; mastery needs only the first clicks.
-Historique historique(const Carnet& carnet, qint64 enfant)
-{
-    Historique h;
-    QSqlQuery q(carnet.base());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT categorie, exercice, debut, fin, erreurs FROM exercices WHERE enfant = ?"));
-    q.addBindValue(enfant);
-    if (!q.exec()) return h;
-    while (q.next()) {
-        ExerciceJoue e;
-        e.categorie = q.value(0).toInt();
-        e.exercice = q.value(1).toInt();
-        e.debut = QDateTime::fromMSecsSinceEpoch(q.value(2).toLongLong());
-        e.fin = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong());
-        const QStringList erreurs = q.value(4).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (const QString& n : erreurs) {
-            ItemJoue i;
-            i.categorie = e.categorie;
-            i.exercice = e.exercice;
-            i.fautes = QStringList(qBound(0, n.toInt(), 1000), QString());
-            e.items << i;
-        }
-        h << e;
-    }
-    return h;
-}
-
 QString champ(QString s)
 {
     // A name a spreadsheet would take for a formula stays a name.
@@ -58,12 +27,9 @@ QList<LigneClasse> grilleClasse(const Carnet& carnet, const QDateTime& maintenan
         LigneClasse l;
         l.enfant = e.id;
         l.nom = nomAffiche(e);
-        const Historique h = historique(carnet, e.id);
+        const Historique h = carnet.historique(e.id);
         const QMap<CleExercice, Maitrise> m = maitrises(h);
-        bool textes = false;
-        for (const ExerciceJoue& x : h)
-            for (const ItemJoue& i : x.items) textes = textes || !i.texte.isEmpty();
-        const QList<ItemARevoir> dus = textes ? itemsDus(h, maintenant) : QList<ItemARevoir>{};
+        const QList<ItemARevoir> dus = itemsDus(h, maintenant);
         for (int c = 0; c < 6; ++c) {
             CaseClasse& k = l.categories[size_t(c)];
             for (int n = 1; n <= categorie(c).exercices; ++n) {
@@ -73,10 +39,7 @@ QList<LigneClasse> grilleClasse(const Carnet& carnet, const QDateTime& maintenan
                 case Maitrise::nouveau: ++k.nouveaux; break;
                 }
             }
-            if (textes || h.isEmpty()) {
-                k.aRevoir = 0;
-                for (const ItemARevoir& i : dus) k.aRevoir += i.categorie == c;
-            }
+            for (const ItemARevoir& i : dus) k.aRevoir += i.categorie == c;
         }
         r << l;
     }
@@ -101,7 +64,7 @@ QByteArray csvClasse(const QList<LigneClasse>& lignes)
         QStringList ligne{champ(l.nom)};
         for (const CaseClasse& k : l.categories)
             ligne << QString::number(k.acquis) << QString::number(k.enCours) << QString::number(k.nouveaux)
-                  << (k.aRevoir < 0 ? QString() : QString::number(k.aRevoir));
+                  << QString::number(k.aRevoir);
         csv += ligne.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     }
     // The byte order mark tells a spreadsheet the text is UTF-8, not the system's code page.

@@ -17,7 +17,7 @@ struct CaseClasse
     int acquis = 0;
     int enCours = 0;
     int nouveaux = 0;
-    int aRevoir = -1;  // -1: not known, the notebook keeps no item of that child's exercises
+    int aRevoir = 0;   // items of the category due for review now
 };
 
 struct LigneClasse

@@ -24,16 +24,9 @@
 namespace {
 const QColor k_marine(0, 0, 128);
 
-QString legende(const QList<LigneClasse>& lignes)
+QString legende()
 {
-    QString t = QStringLiteral("Dans chaque case : exercices acquis / en cours / nouveaux, puis les mots à revoir.");
-    const bool inconnu = std::any_of(lignes.begin(), lignes.end(), [](const LigneClasse& l) {
-        return std::any_of(l.categories.begin(), l.categories.end(), [](const CaseClasse& c) { return c.aRevoir < 0; });
-    });
-    if (inconnu)
-        t += QStringLiteral(" Les mots à revoir ne sont pas encore connus pour les exercices joués avant que le carnet "
-                            "ne garde chaque mot.");
-    return t;
+    return QStringLiteral("Dans chaque case : exercices acquis / en cours / nouveaux, puis les mots à revoir.");
 }
 
 QString bulle(const QString& nom, int c, const CaseClasse& k)
@@ -41,7 +34,7 @@ QString bulle(const QString& nom, int c, const CaseClasse& k)
     QString t = QStringLiteral("%1, %2\nAcquis : %3\nEn cours : %4\nNouveaux : %5")
                     .arg(nom, categorie(c).titre, QString::number(k.acquis), QString::number(k.enCours),
                          QString::number(k.nouveaux));
-    if (k.aRevoir >= 0) t += QStringLiteral("\nÀ revoir : %1").arg(k.aRevoir);
+    t += QStringLiteral("\nÀ revoir : %1").arg(k.aRevoir);
     return t;
 }
 }
@@ -69,7 +62,7 @@ FenetreClasse::FenetreClasse(const Carnet& carnet, QWidget* parent)
             m_grille->setItem(r, c, it);
         }
     v->addWidget(m_grille);
-    m_legende = new QLabel(legende(m_lignes), this);
+    m_legende = new QLabel(legende(), this);
     m_legende->setWordWrap(true);
     v->addWidget(m_legende);
     auto* bas = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "carnet/etoile.h"
 #include "carnet/fenetrecarnet.h"
 #include "plateforme/cadre.h"
+#include "parcours/maitrise.h"
 #include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
 #include "principa/legendes.h"
@@ -75,7 +76,9 @@ void Tprincipale::brancherCarnet(std::function<Carnet*()> ouvrir)
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         if (carnet()) Quijoue1->setEnabled(m_carnet->enfants().size() >= 2);
     });
+    brancherParcours();
     connect(&m_exercice, &Exercice::exerciceFini, this, [this](const ExerciceFini& e) {
+        oublierHistorique();
         // Not written (a full disk, a folder that cannot be written): kept in
         // memory by the notebook, which tries again at the next chance.
         if (!carnet() || m_carnet->enregistrer(m_enfant, e)) return;
@@ -103,12 +106,15 @@ void Tprincipale::badges(bool montrer)
     for (QLabel* e : m_etoiles) e->hide();
     if (!montrer) return;
     const auto exe = exercices();
+    // The colour is the best result, the fill the mastery (half: played, whole: acquired).
+    const QMap<CleExercice, Maitrise> maitrise = maitrises(historique());
     for (const CaseCarnet& c : m_carnet->grille(m_enfant)) {
         if (c.categorie != m_exercice.typeexe() || c.exercice < 1 || c.exercice > 10) continue;
         KimLabel* l = exe[size_t(c.exercice - 1)];
         if (l->isHidden()) continue;
         QLabel* e = m_etoiles[size_t(c.exercice - 1)];
-        e->setPixmap(etoile(k_etoile, couleurRemarque(c.meilleure)));
+        e->setPixmap(etoile(k_etoile, couleurRemarque(c.meilleure),
+                            remplissage(maitrise.value({c.categorie, c.exercice}, Maitrise::enCours))));
         // Just after the caption, at mid-height: the captions themselves never move.
         e->move(l->x() + l->width() + 1, l->y() + (l->height() - k_etoile) / 2);
         e->raise();
@@ -194,6 +200,7 @@ bool Tprincipale::montrerQuiJoue()
 
 void Tprincipale::appliquerOptions(const Enfant& e)
 {
+    if (m_enfant != e.id) oublierHistorique();
     m_enfant = e.id;
     // Nothing saved: the start values (both off).
     if ((e.manuelle > 0) != manuelle) comlettre();
@@ -262,7 +269,7 @@ void Tprincipale::Carnetdeprogres1Click()
     // into account when it closes.
     // A window of the screen's own, above the board: one belonging to the board
     // itself would be drawn inside it, scaled, under its dancing letter.
-    auto* f = new FenetreCarnet(*m_carnet, m_enfant, fenetreHote(this));
+    auto* f = new FenetreCarnet(*m_carnet, m_enfant, fenetreHote(this), m_exercice.horloge);
     f->setWindowFlag(Qt::BypassGraphicsProxyWidget);
     f->setAttribute(Qt::WA_DeleteOnClose);
     ouvrirSurEcran(f);
@@ -273,9 +280,14 @@ void Tprincipale::Carnetdeprogres1Click()
         bool present = false;
         for (const Enfant& e : enfants) present = present || e.id == m_enfant;
         if (!present && !enfants.isEmpty()) m_enfant = enfants.first().id;
+        oublierHistorique();
         Carnetdeprogres1->setEnabled(m_carnet->consultable());
         if (!quijoue || quijoue->isHidden()) montrerJoueur();
-        if (!choix->isHidden()) badges(true);
+        if (!choix->isHidden()) {
+            badges(true);
+            montrerRevision(true);
+        }
+        marquerSuggestion();
     });
     f->open();
 }

@@ -21,6 +21,7 @@
 // the input that comes is held or dropped by the policy of engine/parole.h.
 #include "engine/exercice.h"
 #include "engine/parole.h"
+#include "parcours/historique.h"
 #include "plateforme/kimimage.h"
 #include "plateforme/kimlabel.h"
 
@@ -38,6 +39,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Carnet;
 struct Enfant;
@@ -236,6 +238,15 @@ public:
     QCoro::Task<> Voix1Click();
     QAction* Voix1 = nullptr;
 
+    // ---- The child's path (parcours.cpp), with a notebook only ----
+    // The still mark round the suggested pupil or exercise, and the « Révision »
+    // choice of a category's list, shown when 3 of its items are due.
+    QWidget* suggestion = nullptr;
+    KimLabel* revision = nullptr;
+    void marquerSuggestion();
+    void montrerRevision(bool montrer);
+    QCoro::Task<> revisionClick();
+
 signals:
     // The main window was closed: the program ends.
     void fermee();
@@ -256,6 +267,10 @@ private:
     void appliquerOptions(const Enfant& e);
     void montrerAvis();
     void montrerJoueur();
+    void brancherParcours();
+    // The current child's history as the notebook keeps it, read again after a change.
+    const Historique& historique();
+    void oublierHistorique();
 
     Lecteur& m_lecteur;
     Hasard& m_hasard;
@@ -268,6 +283,7 @@ private:
     Carnet* m_carnet = nullptr;
     qint64 m_enfant = 0;
     std::array<QLabel*, 10> m_etoiles{};
+    std::optional<Historique> m_historique;
     bool m_carnetVerifie = false;  // checked, and the adult told, at the reveal
     bool m_complete = false;       // completer() has run
     bool m_revele = false;         // the board has been revealed: the adult may be told

@@ -114,7 +114,7 @@ Mesure mesurer(const Echantillons& s, int frequence)
 int pauseApres(const QString& nom)
 {
     if (nom == QLatin1String("clique") || nom == QLatin1String("choisim")) return 450;
-    for (const char* n : {"ocbien", "super", "genial", "cjuste", "finexe"})
+    for (const char* n : {"ocbien", "super", "genial", "cjuste", "finexe", "revoir"})
         if (nom == QLatin1String(n)) return 300;
     return 0;
 }

@@ -144,8 +144,9 @@ struct Banc
     {
         QDir::setCurrent(contenu.chemin());
         ancienRapporteur = installerRapporteur([this](const QString& m) { erreurs << m; });
-        for (const char* s : {"manege", "eleve", "choiexe", "clique", "choisim", "ocbien", "super", "genial", "cjuste",
-                              "faux", "trompe", "passa", "recomm", "finexe", "tbien", "cbien", "faute", "fin"})
+        for (const char* s :
+             {"manege", "eleve", "choiexe", "clique", "choisim", "revoir", "ocbien", "super", "genial", "cjuste",
+              "faux", "trompe", "passa", "recomm", "finexe", "tbien", "cbien", "faute", "fin"})
             contenu.son(s);
         for (int k = 0; k < 7; ++k) contenu.son("click" + QByteArray::number(k));
         for (int c = 0; c <= 5; ++c)

@@ -42,6 +42,17 @@ ExerciceFini exercice(int cat, int exe, const QList<int>& erreurs, qint64 finMs)
     e.erreurs = erreurs;
     int f = 0;
     for (int n : erreurs) f += n;
+    // Each item with its texts, as the notebook keeps them: item k asks "c<cat>m<k>".
+    for (int k = 0; k < int(erreurs.size()); ++k) {
+        ItemJoue i;
+        i.categorie = cat;
+        i.exercice = exe;
+        i.texte = QStringLiteral("c%1m%2").arg(cat).arg(k);
+        i.images = {i.texte, QStringLiteral("c%1m%2").arg(cat).arg(k + 1), QStringLiteral("c%1m%2").arg(cat).arg(k + 2)};
+        for (int n = 0; n < erreurs[k]; ++n) i.fautes << i.images[1];
+        i.delaiMs = 1500;
+        e.items << i;
+    }
     e.remarque = QLatin1String(remarqueFinale(quint16(f)));
     return e;
 }
@@ -527,7 +538,7 @@ private slots:
         QVERIFY(c.enregistrer(leo, exercice(0, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, k_debut + 1000)));
         QVERIFY(c.enregistrer(leo, exercice(0, 2, {1, 1, 1, 1, 1, 1, 0, 0, 0, 0}, k_debut + 2000)));
         QVERIFY(c.enregistrer(zoe, exercice(5, 3, k_sansFaute, k_debut)));
-        const QList<LigneClasse> g = grilleClasse(c, QDateTime::fromMSecsSinceEpoch(k_debut + k_jour));
+        const QList<LigneClasse> g = grilleClasse(c, QDateTime::fromMSecsSinceEpoch(k_debut + 2 * k_jour));
         QCOMPARE(g.size(), 2);
         QCOMPARE(g[0].nom, QStringLiteral("Léo"));
         QCOMPARE(g[0].categories[0].acquis, 1);
@@ -536,8 +547,10 @@ private slots:
         QCOMPARE(g[0].categories[1].nouveaux, 10);
         QCOMPARE(g[1].categories[5].enCours, 1);
         QCOMPARE(g[1].categories[5].nouveaux, 4);
-        // The items' texts are not kept yet: the review is not known, never a false 0.
-        QCOMPARE(g[0].categories[0].aRevoir, -1);
+        // The six items of the letters missed, due a day later; none elsewhere.
+        QCOMPARE(g[0].categories[0].aRevoir, 6);
+        QCOMPARE(g[0].categories[1].aRevoir, 0);
+        QCOMPARE(g[1].categories[5].aRevoir, 0);
 
         const QByteArray csv = csvClasse(g);
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
@@ -546,7 +559,7 @@ private slots:
         QCOMPARE(lignes[0].split(QLatin1Char(';')).size(), 1 + 6 * 4);
         QVERIFY(lignes[0].startsWith(QStringLiteral("Enfant;")));
         QVERIFY(lignes[0].endsWith(QStringLiteral(" : à revoir")));
-        QVERIFY(lignes[1].startsWith(QStringLiteral("Léo;1;1;8;;0;0;10;")));
+        QVERIFY2(lignes[1].startsWith(QStringLiteral("Léo;1;1;8;6;0;0;10;0;")), qPrintable(lignes[1]));
         // A « ; » or a quote in a name stays in its field; a formula stays text.
         QVERIFY2(lignes[2].startsWith(QStringLiteral("\"Zoé; \"\"=1+1\"\"\";")), qPrintable(lignes[2]));
         QCOMPARE(csvClasse({LigneClasse{1, QStringLiteral("=SOMME(A1)"), {}}}).mid(3).split('\n').value(1).left(11),

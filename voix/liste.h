@@ -21,11 +21,12 @@ struct Consigne
 };
 // Every spoken prompt, praise, correction and closing remark, in the order the
 // window lists them.
-inline constexpr std::array<Consigne, 17> k_consignes{{
+inline constexpr std::array<Consigne, 18> k_consignes{{
     {"eleve", Groupe::consignes},
     {"choiexe", Groupe::consignes},
     {"clique", Groupe::consignes},
     {"choisim", Groupe::consignes},
+    {"revoir", Groupe::consignes},
     {"fin", Groupe::consignes},
     {"ocbien", Groupe::encouragements},
     {"super", Groupe::encouragements},
