@@ -51,7 +51,7 @@ int rangRemarque(const QString& remarque);
 class Carnet
 {
 public:
-    static constexpr int versionSchema = 2;
+    static constexpr int versionSchema = 3;
     static constexpr const char* nomFichier = "carnet.sqlite";
 
     // A file that is not a database is always found at opening. The full check

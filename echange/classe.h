@@ -17,7 +17,7 @@ struct CaseClasse
     int acquis = 0;
     int enCours = 0;
     int nouveaux = 0;
-    int aRevoir = 0;   // items of the category due for review now
+    int aRevoir = 0;  // items of the category due for review now
 };
 
 struct LigneClasse

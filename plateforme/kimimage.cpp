@@ -83,8 +83,7 @@ std::shared_ptr<const KimImage::Trames> preparer(const QString& chemin, int reso
 
 // The picture `hote` made for `echelle`: from its finer drawing when one suits;
 // if that cannot be read, from the picture itself.
-std::shared_ptr<const KimImage::Trames> lire(const QString& hote, double echelle, QString& erreur,
-                                             bool premiere = true)
+std::shared_ptr<const KimImage::Trames> lire(const QString& hote, double echelle, QString& erreur, bool premiere = true)
 {
     const ChoixImage choix = choisirImage(hote, echelle, examiner);
     auto t = preparer(choix.chemin, choix.resolution, echelle, premiere, erreur);

@@ -48,7 +48,8 @@ ExerciceFini exercice(int cat, int exe, const QList<int>& erreurs, qint64 finMs)
         i.categorie = cat;
         i.exercice = exe;
         i.texte = QStringLiteral("c%1m%2").arg(cat).arg(k);
-        i.images = {i.texte, QStringLiteral("c%1m%2").arg(cat).arg(k + 1), QStringLiteral("c%1m%2").arg(cat).arg(k + 2)};
+        i.images = {i.texte, QStringLiteral("c%1m%2").arg(cat).arg(k + 1),
+                    QStringLiteral("c%1m%2").arg(cat).arg(k + 2)};
         for (int n = 0; n < erreurs[k]; ++n) i.fautes << i.images[1];
         i.delaiMs = 1500;
         e.items << i;
