@@ -55,8 +55,9 @@ private slots:
             << QStringList{"--exporter-carnet", "x", "Personne"} << k_statutEchec << ""
             << "Aucun enfant ne s'appelle « Personne » dans le carnet de progrès ; "
                "ses enfants : « Enfant 1 ».";
-        QTest::newRow("voix") << QStringList{"--importer-voix", "dossier"} << k_statutEchec << ""
-                              << "« --importer-voix » n'est pas disponible";
+        // The voice's actions are its own (their messages are tested with them): here, only that they run.
+        QTest::newRow("voix sans dossier") << QStringList{"--importer-voix"} << k_statutUsage << ""
+                                           << "";
     }
     void statuts()
     {
