@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the program, the content builder and the content folder build/data/.
+#   cmake/construire.sh [target...]   (default: everything)
 # KIMBALO_CMAKE_ARGS (e.g. -DKIMBALO_WERROR=ON from the test script) applies to an existing build too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +14,4 @@ fi
 # Other builds may share the machine: one build at a time.
 verrou=()
 command -v flock >/dev/null && verrou=(flock /tmp/kimbalo-build.lock)
-"${verrou[@]}" cmake --build "$build" -j"$(nproc)"
+"${verrou[@]}" cmake --build "$build" -j"$(nproc)" ${1:+--target "$@"}

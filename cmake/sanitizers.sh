@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/ (KIMBALO_SANITIZE=ON; the content builder runs sanitized too, as
-# part of the build) and runs every test there. Any sanitizer report fails.
+# build-asan/ (KIMBALO_SANITIZE=ON) and runs every test there. Any sanitizer
+# report fails.
 #   cmake/sanitizers.sh [ctest arguments...]
+# The content is the ordinary build's ($KIMBALO_BUILD, default build/; made there
+# first if need be), copied: the sanitized content builder runs in its own tests
+# (pictures, decorations, pointers, lessons, checks, recordings remade), on
+# small inputs, rather than on all the content once more. No benchmarks here.
 # Leaks: LeakSanitizer stays on; only leaks found wholly inside system libraries
 # (fontconfig, Mesa, D-Bus...) are suppressed, by the list written below.
 set -euo pipefail
@@ -21,12 +25,16 @@ export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  source cmake/lanceur.sh
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIMBALO_SANITIZE=ON "${lanceur[@]}"
-fi
 # Other builds may share the machine: one build at a time when the lock exists.
 verrou=()
 command -v flock >/dev/null && verrou=(flock /tmp/kimbalo-build.lock)
+ordinaire=${KIMBALO_BUILD:-build}
+KIMBALO_BUILD=$ordinaire ./cmake/construire.sh donnees
+contenu=$(cd "$ordinaire" && pwd)
+if ! grep -qx "KIMBALO_CONTENU_DE:PATH=$contenu" "$build/CMakeCache.txt" 2>/dev/null; then
+  source cmake/lanceur.sh
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIMBALO_SANITIZE=ON -DKIMBALO_BENCHS=OFF \
+    -DKIMBALO_CONTENU_DE="$contenu" "${lanceur[@]}"
+fi
 "${verrou[@]}" cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j2 "$@"
