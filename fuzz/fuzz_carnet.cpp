@@ -11,12 +11,12 @@
 #include "carnet/carnet.h"
 #include "echange/echange.h"
 #include "engine/marques.h"
+#include "tests/contenu_base.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,23 +46,6 @@ void remplir(Carnet& c, const QString& autre, int n)
         c.enregistrer(c.enfants().first().id, exercice(k));
         c.enregistrer(deux, exercice(k + 7));
     }
-}
-
-QString contenu(const QSqlDatabase& db)
-{
-    QString r;
-    QSqlQuery t(db);
-    t.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    while (t.next()) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t.value(0).toString()));
-        r += t.value(0).toString() + QLatin1Char('\n');
-        while (q.next()) {
-            for (int i = 0; i < q.record().count(); ++i) r += q.value(i).toString() + QLatin1Char('|');
-            r += QLatin1Char('\n');
-        }
-    }
-    return r;
 }
 
 void preparer()

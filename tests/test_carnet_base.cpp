@@ -8,6 +8,8 @@
 #include "carnet/etoile.h"
 #include "carnet/fenetrecarnet.h"
 #include "commun.h"
+#include "parcours/maitrise.h"
+#include "parcours/revision.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QPaintEngine>
 #include <climits>
+#include <random>
 
 Q_DECLARE_METATYPE(Maitrise)
 
@@ -456,6 +459,65 @@ private slots:
         QVERIFY(c.supprimerEnfant(leo));
         QVERIFY(c.historique(leo).isEmpty());
         QCOMPARE(compter(d, QStringLiteral("SELECT COUNT(*) FROM items")), 13);
+    }
+
+    // What the path's rules answer from the history read back is what they answer
+    // from the history written: stars, the suggestion, the items due with their
+    // confusions and each category's review. Texts come back from a small pool,
+    // in several categories and as pictures of other items, so that texts shared
+    // between rows stay each row's own.
+    void parcours_relu_data()
+    {
+        QTest::addColumn<int>("exercices");
+        QTest::addColumn<int>("textes");  // size of the pool the items' texts are drawn from
+        QTest::addColumn<int>("jours");   // days the exercises are spread over
+        QTest::newRow("une séance") << 4 << 12 << 1;
+        QTest::newRow("trois semaines, révisions dues") << 60 << 25 << 21;
+        QTest::newRow("peu de textes, beaucoup de jeux") << 90 << 4 << 30;
+    }
+    void parcours_relu()
+    {
+        QFETCH(int, exercices);
+        QFETCH(int, textes);
+        QFETCH(int, jours);
+        QTemporaryDir d;
+        const QDateTime t0(QDate(2026, 3, 2), QTime(8, 15));
+        std::mt19937 gen(unsigned(exercices * 31 + textes));
+        auto tirer = [&gen](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(gen)); };
+        auto texte = [&](int k) { return QStringLiteral("é%1").arg(k % textes); };
+        Historique ecrit;
+        {
+            Carnet c(d.path());
+            for (int n = 0; n < exercices; ++n) {
+                const int cat = n % 3 == 2 ? 1 : 2, exe = n % 7 == 6 ? k_exerciceRevision : 1 + tirer(4);
+                ExerciceFini e =
+                    exercice(cat, exe, {}, t0.addSecs(qint64(n) * jours * 86400 / exercices).toMSecsSinceEpoch());
+                for (int k = 0; k < 10; ++k) {
+                    const int t = tirer(textes);
+                    ItemJoue i{cat,      exe == k_exerciceRevision ? 1 + tirer(4) : exe,
+                               texte(t), {texte(t + 1), texte(t), texte(t + 2)},
+                               {},       700 + tirer(900)};
+                    for (int f = tirer(8) - 5; f > 0; --f) i.fautes << i.images[tirer(2) * 2];
+                    e.erreurs << int(i.fautes.size());
+                    e.items << i;
+                }
+                QVERIFY(c.enregistrer(defaut(c), e));
+                ecrit << joue(e);
+            }
+        }
+        Carnet c(d.path());
+        const Historique lu = c.historique(defaut(c));
+        QCOMPARE(lu, ecrit);
+        QCOMPARE(maitrises(lu), maitrises(ecrit));
+        QCOMPARE(suggestion(lu), suggestion(ecrit));
+        const QDateTime fin = t0.addDays(jours + 1);
+        const QList<ItemARevoir> dus = itemsDus(lu, fin);
+        QCOMPARE(dus, itemsDus(ecrit, fin));
+        QVERIFY(!dus.isEmpty());
+        for (int cat : {1, 2}) {
+            QCOMPARE(revisionProposee(lu, cat, fin), revisionProposee(ecrit, cat, fin));
+            QCOMPARE(exerciceRevision(lu, cat, fin), exerciceRevision(ecrit, cat, fin));
+        }
     }
 
     // A notebook kept by the version before items were (made by that version's

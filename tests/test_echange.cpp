@@ -4,6 +4,7 @@
 // killed in the middle of an import, and the class grid with its view and CSV.
 #include "carnet/carnet.h"
 #include "carnet/fenetrecarnet.h"
+#include "contenu_base.h"
 #include "echange/classe.h"
 #include "echange/echange.h"
 #include "echange/fenetreclasse.h"
@@ -20,7 +21,6 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,24 +91,6 @@ QStringList sommes(const Carnet& c)
         l << QStringLiteral("%1:%2").arg(nomAffiche(e)).arg(n);
     }
     return l;
-}
-
-// Every row of every table: what must not change.
-QString contenu(const QSqlDatabase& db)
-{
-    QString r;
-    QSqlQuery t(db);
-    t.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    while (t.next()) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t.value(0).toString()));
-        r += t.value(0).toString() + QLatin1Char('\n');
-        while (q.next()) {
-            for (int i = 0; i < q.record().count(); ++i) r += q.value(i).toString() + QLatin1Char('|');
-            r += QLatin1Char('\n');
-        }
-    }
-    return r;
 }
 
 // Runs SQL on a file through a connection of its own.
