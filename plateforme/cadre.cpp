@@ -112,7 +112,10 @@ void Cadre::accueillir(QWidget* fenetre)
 {
     // A plain item, not a window of the scene (a panel), which would take the
     // scene's activation and leave the board's first right click unanswered.
-    // Hidden until its owner shows it, as a window of its own would be.
+    // Hidden until its owner shows it, as a window of its own would be; one
+    // already shown (full screen chosen while it shows) leaves the screen for the
+    // scene, shown there.
+    if (fenetre->graphicsProxyWidget()) return;
     if (!fenetre->isVisible()) fenetre->hide();
     QGraphicsProxyWidget* p = m_scene.addWidget(fenetre);
     p->setZValue(1);

@@ -136,9 +136,12 @@ void Tprincipale::construire()
     jaune->chargerRessource(QStringLiteral(":/art/jaune.bmp"));
     rouge->chargerRessource(QStringLiteral(":/art/rouge.bmp"));
 
-    PopupMenu1 = new QMenu(this);
-    // A real popup at the screen's own size, not drawn inside the scaled board.
-    PopupMenu1->setWindowFlag(Qt::BypassGraphicsProxyWidget);
+    // A real popup at the screen's own size, not drawn inside the scaled board:
+    // marked so before it is the board's, since a window given to a board already
+    // in its frame is taken into the frame's scene there and then, and drawn
+    // scaled, running off the screen's bottom.
+    PopupMenu1 = new QMenu;
+    PopupMenu1->setParent(this, PopupMenu1->windowFlags() | Qt::BypassGraphicsProxyWidget);
     Avecsonslorsdesclicks1 = PopupMenu1->addAction(QStringLiteral("Avec sons lors des &clicks"));
     Affichageencrituremanuelle1 = PopupMenu1->addAction(QStringLiteral("Affichage en écriture &manuelle"));
     Aveclettresdansantes1 = PopupMenu1->addAction(QStringLiteral("Avec lettres ou chiffres &dansants"));

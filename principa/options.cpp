@@ -11,6 +11,7 @@
 #include "plateforme/echelle.h"
 #include "plateforme/plateforme.h"
 #include "plateforme/reglages.h"
+#include "presen/tpresent.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -116,6 +117,9 @@ void Tprincipale::PleinEcran1Click()
     if (!cadre && cadreAuBesoin) cadre = cadreAuBesoin();  // a window shown as is gets its frame now
     const bool oui = cadre && !cadre->pleinEcran();
     if (cadre) {
+        // The splash, if it still shows, goes with the board, as at a full-screen
+        // start: a window of its own would stand below a full-screen board.
+        if (present) cadre->accueillir(present);
         cadre->setPleinEcran(oui);
         Reglages().setPleinEcran(oui);
     }

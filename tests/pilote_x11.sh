@@ -257,3 +257,36 @@ guet_fin() {
   [ "$mauvaises" = 0 ] || echec "démarrage : $mauvaises prises sur $vues aux marges qui ne continuent pas le mur"
   [ "$accueil" -gt 0 ] || echec "démarrage : l'écran d'accueil, à l'échelle du tableau, jamais vu ($vues prises)"
 }
+
+# The popups shown now (a menu: mapped windows of the screen that no window
+# manager handles), as "id x y width height", one a line.
+popups() {
+  local w
+  for w in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+    xwininfo -id "$w" 2>/dev/null | awk -v w="$w" -F: '/Absolute upper-left X/ { x = $2 + 0 }
+      /Absolute upper-left Y/ { y = $2 + 0 } /Width/ { l = $2 + 0 } /Height/ { h = $2 + 0 }
+      /Map State/ { vu = $2 ~ /IsViewable/ } /Override Redirect State/ { hors = $2 ~ /yes/ }
+      END { if (vu && hors) print w, x, y, l, h }'
+  done
+}
+sans_popup() { [ -z "$(popups)" ]; }
+
+# A right click at screen point ($1, $2) opens the board's menu as a popup of
+# its own (a menu drawn inside the scaled board would be no window of the
+# screen, and larger than the place it was given) lying wholly within the
+# screen of $3 x $4 pixels; Escape closes it.
+menu_sur_ecran() {
+  local p="" mx my ml mh
+  xdotool mousemove "$1" "$2" click 3
+  for _ in $(seq 30); do
+    p=$(popups | head -1)
+    [ -n "$p" ] && break
+    sleep 0.1
+  done
+  [ -n "$p" ] || echec "clic droit en $1,$2 : aucun menu ouvert comme une fenêtre de l'écran"
+  read -r _ mx my ml mh <<<"$p"
+  [ "$mx" -ge 0 ] && [ "$my" -ge 0 ] && [ $((mx + ml)) -le "$3" ] && [ $((my + mh)) -le "$4" ] ||
+    echec "clic droit en $1,$2 : menu en $mx,$my (${ml}x$mh) hors de l'écran de $3x$4"
+  xdotool key Escape
+  jusqua sans_popup || echec "le menu ne se ferme pas"
+}

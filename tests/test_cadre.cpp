@@ -8,13 +8,16 @@
 #include "options/curseuranime.h"
 #include "plateforme/cadre.h"
 #include "plateforme/reglages.h"
+#include "presen/tpresent.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QGraphicsProxyWidget>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QWindow>
 
 namespace {
@@ -338,6 +341,45 @@ private slots:
         w.PleinEcran1->trigger();
         QVERIFY(cadre->pleinEcran());
         QCOMPARE(faits, 1);
+        cadre.reset();  // before the board
+    }
+
+    // Full screen chosen while the splash shows: the splash goes with the board
+    // into its frame, shown there at its scale and centred, as at a full-screen
+    // start, rather than staying a window of its own beneath a full-screen board;
+    // it still ends at its tick, and the way back to a window keeps it in the frame.
+    void pleinEcranPendantAccueil()
+    {
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.show();
+        auto present = std::make_unique<Tpresent>();
+        w.present = present.get();
+        present->show();
+        QVERIFY(QTest::qWaitForWindowExposed(present.get()));
+        std::unique_ptr<Cadre> cadre;
+        w.cadreAuBesoin = [&]() -> Cadre* {
+            if (!cadre) cadre = encadrer(&w, [&w] { return w.imgfond->image(); });
+            return cadre.get();
+        };
+        w.PleinEcran1->trigger();
+        QVERIFY(cadre && cadre->pleinEcran());
+        QGraphicsProxyWidget* p = present->graphicsProxyWidget();
+        QVERIFY(p);
+        QCOMPARE(p->scene(), cadre->scene());
+        QVERIFY(present->isVisible() && p->isVisible());
+        QVERIFY(!present->windowHandle() || !present->windowHandle()->isVisible());  // off the screen as a window
+        QVERIFY(p->zValue() > 0);
+        QCOMPARE(p->sceneBoundingRect().center(), QRectF(0, 0, 792, 573).center());
+        w.PleinEcran1->trigger();  // back to a window, the splash still in the frame
+        QCOMPARE(present->graphicsProxyWidget(), p);
+        w.PleinEcran1->trigger();
+        QCOMPARE(present->graphicsProxyWidget(), p);
+        QSignalSpy fin(present.get(), &Tpresent::termine);
+        present->Timer1Timer();
+        QCOMPARE(fin.count(), 1);
+        QVERIFY(!p->isVisible());
+        present.reset();  // the splash before its frame, as the program frees it
         cadre.reset();  // before the board
     }
 

@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QWindow>
 
 class TestFenetres : public QObject
 {
@@ -26,29 +27,39 @@ private slots:
     {
         QTest::addColumn<int>("ecran");
         QTest::addColumn<QPointF>("point");  // in board pixels
+        // Completed inside its frame, as a full-screen start builds the board, or
+        // framed once complete, as the menu's « Plein écran » does.
+        QTest::addColumn<bool>("completeDansLeCadre");
         for (int e : {0, 1}) {
             const QString n = e == 0 ? QStringLiteral("1366x768") : QStringLiteral("1920x1080");
-            QTest::addRow("%s, élève 0", qPrintable(n)) << e << QPointF(189, 560);
-            QTest::addRow("%s, élève 5", qPrintable(n)) << e << QPointF(629, 540);
-            QTest::addRow("%s, perroquet", qPrintable(n)) << e << QPointF(785, 570);
-            QTest::addRow("%s, mur en haut", qPrintable(n)) << e << QPointF(400, 120);
-            QTest::addRow("%s, drapeau", qPrintable(n)) << e << QPointF(5, 570);
+            for (bool dedans : {true, false}) {
+                const char* d = dedans ? "démarré en plein écran" : "passé en plein écran";
+                QTest::addRow("%s, %s, élève 0", qPrintable(n), d) << e << QPointF(189, 560) << dedans;
+                QTest::addRow("%s, %s, élève 5", qPrintable(n), d) << e << QPointF(629, 540) << dedans;
+            }
+            QTest::addRow("%s, perroquet", qPrintable(n)) << e << QPointF(785, 570) << true;
+            QTest::addRow("%s, mur en haut", qPrintable(n)) << e << QPointF(400, 120) << true;
+            QTest::addRow("%s, drapeau", qPrintable(n)) << e << QPointF(5, 570) << true;
         }
     }
     void plein_ecran()
     {
         QFETCH(int, ecran);
         QFETCH(QPointF, point);
+        QFETCH(bool, completeDansLeCadre);
         const QList<QScreen*> ecrans = QGuiApplication::screens();
         QVERIFY(ecrans.size() >= 2);
         QScreen* s = ecrans[ecran];
         Banc b;
-        Tprincipale& w = b.creer();
+        if (completeDansLeCadre) b.p = std::make_unique<Tprincipale>(b.lecteur, b.hasard, Tprincipale::EnDeuxTemps{});
+        else b.creer();
+        Tprincipale& w = *b.p;
         Cadre cadre(&w, [&w] { return w.imgfond->image(); });
         cadre.setScreen(s);
         cadre.move(s->geometry().topLeft());
         cadre.setPleinEcran(true);
         cadre.show();
+        if (completeDansLeCadre) w.completer();
         QTRY_COMPARE(cadre.viewport()->size(), s->geometry().size());
         w.premier = false;
         w.Timer1Timer();
@@ -58,6 +69,10 @@ private slots:
         QContextMenuEvent e(QContextMenuEvent::Mouse, ici, global);
         QApplication::sendEvent(cadre.viewport(), &e);
         QTRY_VERIFY(w.PopupMenu1->isVisible());
+        // A window of the screen's own: one inside the board's scene is drawn at
+        // the board's scale, larger than the place it was given on the screen.
+        QVERIFY(!w.PopupMenu1->graphicsProxyWidget());
+        QVERIFY(w.PopupMenu1->windowHandle() && w.PopupMenu1->windowHandle()->isVisible());
         const QRect menu = w.PopupMenu1->geometry();
         const QString ou = QStringLiteral("menu %1,%2 %3x%4 sur %5,%6 %7x%8")
                                .arg(menu.x())

@@ -4,8 +4,9 @@
 # Full screen on a 1920 x 1080 virtual screen: started with --plein-ecran the
 # board covers the screen, scaled, its margins the board's own wall from the
 # first frame, the splash shown over it at its scale; a click on a
-# pupil at its scaled place opens her exercise list; a stray key does not leave
-# full screen, the menu does, and the choice is kept for the next start.
+# pupil at its scaled place opens her exercise list; the menu opened over the
+# pupils lies whole on the screen; a stray key does not leave full screen, the
+# menu does, and the choice is kept for the next start.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
@@ -58,6 +59,13 @@ read -r x y <<<"$(place 365 500)"
 read -r xf yf <<<"$(place 365 420)"
 [ "$(pixel "$x" "$y")" != "$(pixel "$xf" "$yf")" ] || echec "pas d'élève à sa place agrandie"
 
+# ---- The menu, opened over the pupils, lies whole on the screen: a popup of
+# the screen's own, not drawn inside the scaled board ----
+for eleve in "189 560" "629 540"; do
+  read -r x y <<<"$(place $eleve)"
+  menu_sur_ecran "$x" "$y" 1920 1080
+done
+
 # ---- A click on pupil 2 at her scaled place: her exercise list and its prompt ----
 read -r lx ly <<<"$(place 44 152)"
 read -r lw lh <<<"$(place 600 60)"
@@ -103,4 +111,4 @@ arreter
 sed -i 's/^plein_ecran=true/plein_ecran=false/' "$XDG_CONFIG_HOME/Kimbalo/kimbalo.conf"
 QT_SCALE_FACTOR=2 lancer_taille 1492 1080
 xdotool search --onlyvisible --name '^AVERTISSEMENT$' >/dev/null 2>&1 && echec "avertissement sur un bureau agrandi"
-echo "plein écran : fenêtre 1920x1080, accueil vu à l'échelle ($vues prises), élève ouverte à sa place agrandie, choix gardé, bureau x2 accepté"
+echo "plein écran : fenêtre 1920x1080, accueil vu à l'échelle ($vues prises), menu sur l'écran, élève ouverte à sa place agrandie, choix gardé, bureau x2 accepté"
