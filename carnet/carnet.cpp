@@ -41,6 +41,12 @@ const QList<QStringList>& etapes()
                            " remarque TEXT NOT NULL CHECK (remarque IN ('tbien', 'cbien', 'faute')))"),
             QStringLiteral("CREATE INDEX exercices_enfant ON exercices (enfant, categorie, exercice)"),
         },
+        {
+            // How the child plays without a mouse: 0 keys, 1 one switch; the
+            // switch's step in ms. NULL: nothing chosen yet.
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN contacteur INTEGER"),
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN defilement INTEGER"),
+        },
     };
     return e;
 }
@@ -355,13 +361,16 @@ QList<Enfant> Carnet::enfants() const
     QList<Enfant> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage FROM enfants ORDER BY id"))) return r;
+    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage, contacteur, defilement FROM enfants ORDER BY id")))
+        return r;
     while (q.next()) {
         Enfant e;
         e.id = q.value(0).toLongLong();
         e.nom = q.value(1).toString();
         e.manuelle = q.value(2).isNull() ? -1 : q.value(2).toInt();
         e.bruitage = q.value(3).isNull() ? -1 : q.value(3).toInt();
+        e.contacteur = q.value(4).isNull() ? -1 : q.value(4).toInt();
+        e.defilement = q.value(5).isNull() ? -1 : q.value(5).toInt();
         r << e;
     }
     // As a French list is sorted (Églantine among the E, Léo before Louise), not by
@@ -419,6 +428,17 @@ bool Carnet::reglerEnfant(qint64 id, bool manuelle, bool bruitage)
     q.prepare(QStringLiteral("UPDATE enfants SET manuelle = ?, bruitage = ? WHERE id = ?"));
     q.addBindValue(manuelle ? 1 : 0);
     q.addBindValue(bruitage ? 1 : 0);
+    q.addBindValue(id);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+bool Carnet::reglerContacteur(qint64 id, bool contacteur, int defilement)
+{
+    if (!m_ouvert) return false;
+    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    q.prepare(QStringLiteral("UPDATE enfants SET contacteur = ?, defilement = ? WHERE id = ?"));
+    q.addBindValue(contacteur ? 1 : 0);
+    q.addBindValue(defilement);
     q.addBindValue(id);
     return q.exec() && q.numRowsAffected() == 1;
 }

@@ -16,6 +16,8 @@ struct Enfant
     QString nom;        // empty for the default child
     int manuelle = -1;  // -1: nothing saved (the start value holds), else 0 or 1
     int bruitage = -1;
+    int contacteur = -1;  // one switch: -1 nothing saved (keys), else 0 or 1
+    int defilement = -1;  // the switch's step in ms, -1: nothing saved
 };
 
 // The name shown and printed: the default child, not named yet, is « Enfant 1 »
@@ -48,7 +50,7 @@ int rangRemarque(const QString& remarque);
 class Carnet
 {
 public:
-    static constexpr int versionSchema = 1;
+    static constexpr int versionSchema = 2;
     static constexpr const char* nomFichier = "carnet.sqlite";
 
     // A file that is not a database is always found at opening. The full check
@@ -105,6 +107,7 @@ public:
     // Removes a child and everything it did; the last child is never removed.
     bool supprimerEnfant(qint64 id);
     bool reglerEnfant(qint64 id, bool manuelle, bool bruitage);
+    bool reglerContacteur(qint64 id, bool contacteur, int defilement);
 
 private:
     bool ouvrir(bool premierEssai, bool complete);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "carnet/fenetrecarnet.h"
+#include "plateforme/accessible.h"
 #include "engine/marques.h"
 
 #include "carnet/etoile.h"
@@ -186,8 +187,10 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     v->addWidget(m_etat);
 
     auto* haut = new QHBoxLayout;
-    haut->addWidget(new QLabel(QStringLiteral("Enfant :"), this));
+    auto* etiquette = new QLabel(QStringLiteral("&Enfant :"), this);
+    haut->addWidget(etiquette);
     m_enfants = new QComboBox(this);
+    etiquette->setBuddy(m_enfants);  // Alt+E, and the list's name for a screen reader
     haut->addWidget(m_enfants, 1);
     const std::pair<const char*, void (FenetreCarnet::*)()> boutons[] = {{"Ajouter…", &FenetreCarnet::ajouter},
                                                                          {"Renommer…", &FenetreCarnet::renommer},
@@ -210,7 +213,12 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     m_grille->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grille->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grille->setMinimumSize(640, 230);
+    m_grille->setAccessibleName(QStringLiteral("Exercices joués"));
     connect(m_grille, &QTableWidget::cellClicked, this, [this](int r, int c) { choisirExercice(r, c + 1); });
+    // By keyboard: the arrows move in the grid, Enter shows that exercise's faults.
+    connect(m_grille, &QTableWidget::cellActivated, this, [this](int r, int c) {
+        if (m_grille->item(r, c) && (m_grille->item(r, c)->flags() & Qt::ItemIsEnabled)) choisirExercice(r, c + 1);
+    });
     v->addWidget(m_grille);
 
     auto* ligneCourbe = new QHBoxLayout;
@@ -221,6 +229,7 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     ligneCourbe->addWidget(tout);
     v->addLayout(ligneCourbe);
     m_courbe = new Courbe(m_derniers, this);
+    rendreAccessible(m_courbe, QAccessible::Chart, QString());
     v->addWidget(m_courbe);
 
     auto* bas = new QHBoxLayout;
@@ -258,6 +267,16 @@ void FenetreCarnet::choisirExercice(int cat, int exercice)
                                          .arg(k_derniers)
                                          .arg(categorie(cat).titre)
                                          .arg(exercice));
+    // What the chart draws, for a screen reader: each bar in words.
+    QStringList barres;
+    for (const ExerciceJoue& e : m_derniers)
+        barres << QStringLiteral("%1 : %2 faute%3")
+                      .arg(etiquetteBarre(e))
+                      .arg(e.fautes)
+                      .arg(e.fautes > 1 ? QStringLiteral("s") : QString());
+    m_courbe->setAccessibleName(m_titreCourbe->text());
+    m_courbe->setAccessibleDescription(barres.isEmpty() ? QStringLiteral("Aucun exercice")
+                                                        : barres.join(QStringLiteral(" ; ")));
     m_courbe->update();
 }
 
