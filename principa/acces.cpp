@@ -20,6 +20,12 @@ Anneau::Anneau(QWidget* planche, std::function<QRect()> autour) : QWidget(planch
     hide();
 }
 
+void Anneau::rafraichir()
+{
+    update(m_dessine);
+    update(m_autour());
+}
+
 void Anneau::paintEvent(QPaintEvent*)
 {
     const QRect r = m_autour();
@@ -51,7 +57,7 @@ AccesPlanche::AccesPlanche(Tprincipale& planche) : QObject(&planche), m_p(planch
     connect(&planche.exercice(), &Exercice::ecranChange, this, [this] {
         m_surbrillance.premier();
         if (m_mode == Mode::balayage) m_balayage.relancer();
-        m_anneau->update();
+        m_anneau->rafraichir();
         minuterie();
     });
     planche.parole().quandOccupee = [this](bool) { minuterie(); };
@@ -124,7 +130,7 @@ QRect AccesPlanche::autour() const
 void AccesPlanche::nouvelItem()
 {
     m_surbrillance.premier();
-    m_anneau->update();
+    m_anneau->rafraichir();
 }
 
 void AccesPlanche::montrer()
@@ -134,7 +140,7 @@ void AccesPlanche::montrer()
         m_anneau->raise();
         m_anneau->show();
     }
-    m_anneau->update();
+    m_anneau->rafraichir();
 }
 
 bool AccesPlanche::eventFilter(QObject* o, QEvent* e)
@@ -147,8 +153,10 @@ bool AccesPlanche::eventFilter(QObject* o, QEvent* e)
         if (!k->isAutoRepeat()) agir(actionPour(k->key(), k->modifiers() & Qt::ShiftModifier, m_mode));
         return true;  // every key ends here: none leaves full screen or quits
     }
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride: return true;
+    case QEvent::ShortcutOverride:
+        e->accept();  // no shortcut takes a key from the board: it comes as a key press
+        return true;
+    case QEvent::KeyRelease: return true;
     case QEvent::ContextMenu:
         // The system's own menu event for the Menu key: the key has opened it already.
         return static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard;
@@ -199,7 +207,7 @@ void AccesPlanche::pas(int sens)
     if (o.isEmpty()) return;
     if (sens > 0) m_surbrillance.suivant(o);
     else m_surbrillance.precedent(o);
-    m_anneau->update();
+    m_anneau->rafraichir();
     // Never the word of an answer picture: a soft step, when click sounds are on.
     m_p.sonpas();
 }
@@ -226,7 +234,7 @@ void AccesPlanche::tic()
     const QList<Choix> o = ordre();
     if (m_balayage.tic(int(o.size()))) {
         m_surbrillance.suivant(o);
-        m_anneau->update();
+        m_anneau->rafraichir();
         m_p.sonpas();
     }
     minuterie();

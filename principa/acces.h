@@ -25,6 +25,8 @@ public:
     explicit Anneau(QWidget* planche, std::function<QRect()> autour);
     static constexpr int k_epaisseur = 6;  // board pixels of navy, a white line on each side
     static constexpr int k_ecart = 4;      // between the control and the ring
+    // The ring has moved: only where it was and where it goes are painted again.
+    void rafraichir();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

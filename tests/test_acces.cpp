@@ -15,6 +15,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QSet>
 
 namespace {
 QString nomChoix(const Choix& c)
@@ -48,9 +50,10 @@ namespace {
 
 struct Planche
 {
-    Banc banc;
+    // The notebook outlives the board that writes to it.
     QTemporaryDir dossier;
     std::unique_ptr<Carnet> carnet;
+    Banc banc;
 
     Tprincipale& aller(Depart d)
     {
