@@ -214,6 +214,8 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     m_grille->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grille->setMinimumSize(640, 230);
     m_grille->setAccessibleName(QStringLiteral("Exercices joués"));
+    // Tab leaves the grid for the next control; the arrows move within it.
+    m_grille->setTabKeyNavigation(false);
     connect(m_grille, &QTableWidget::cellClicked, this, [this](int r, int c) { choisirExercice(r, c + 1); });
     // By keyboard: the arrows move in the grid, Enter shows that exercise's faults.
     connect(m_grille, &QTableWidget::cellActivated, this, [this](int r, int c) {

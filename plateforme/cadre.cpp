@@ -152,6 +152,16 @@ void Cadre::resizeEvent(QResizeEvent* e)
 
 bool Cadre::event(QEvent* e)
 {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        // The keys are the board's, whichever item of the scene has the focus:
+        // Tab too, which the view would otherwise spend on moving the focus.
+        QCoreApplication::sendEvent(m_planche, e);
+        return true;
+    default: break;
+    }
     const bool r = QGraphicsView::event(e);
     if (e->type() == QEvent::ScreenChangeInternal) appliquer();  // another screen, maybe another pixel ratio
     return r;

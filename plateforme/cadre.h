@@ -9,6 +9,7 @@
 // fewer pixels than the board needs; in full screen it is the largest that fits
 // the screen, the margins filled with the board's own wall. Fonts are drawn at
 // their real size and pictures pick their finer drawings (plateforme/kimimage.h).
+// Keys go to the board as they would in a window.
 #include "echelle.h"
 
 #include <QGraphicsScene>

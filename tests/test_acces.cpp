@@ -8,12 +8,15 @@
 
 #include "acces/acces.h"
 #include "carnet/carnet.h"
+#include "carnet/fenetrecarnet.h"
 #include "plateforme/cadre.h"
 #include "principa/acces.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QTableWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -48,18 +51,28 @@ enum class Depart { eleves, exercices2, exercices5, exercice, pause, quiJoue };
 Q_DECLARE_METATYPE(Depart)
 namespace {
 
+// One content folder for every board a test makes: each starts afresh, with
+// the same draws.
 struct Planche
 {
-    // The notebook outlives the board that writes to it.
-    QTemporaryDir dossier;
-    std::unique_ptr<Carnet> carnet;
     Banc banc;
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<Carnet> carnet;
 
+    ~Planche() { banc.p.reset(); }  // the notebook outlives the board that writes to it
     Tprincipale& aller(Depart d)
     {
+        banc.p.reset();
+        carnet.reset();
+        dossier.reset();
+        banc.hasard.suite.clear();
+        banc.hasard.gen.seed(12345);
+        banc.lecteur.retenir = false;
+        banc.erreurs.clear();
         Tprincipale& w = banc.creer();
         if (d == Depart::quiJoue) {
-            carnet = std::make_unique<Carnet>(dossier.path());
+            dossier = std::make_unique<QTemporaryDir>();
+            carnet = std::make_unique<Carnet>(dossier->path());
             carnet->ajouterEnfant(QStringLiteral("Léa"));
             w.brancherCarnet(carnet.get());
         }
@@ -308,37 +321,25 @@ private slots:
     void entree_comme_un_clic()
     {
         QFETCH(Depart, depart);
-        qsizetype n = 0;
-        {
-            Planche p;
-            n = p.aller(depart).acces()->ordre().size();
-        }
+        Planche p;
+        const qsizetype n = p.aller(depart).acces()->ordre().size();
         for (qsizetype i = 0; i < n; ++i) {
             // One board clicked, another played by keys, from the same start and the same draws.
-            QString parClic, parCle;
-            Choix c;
-            {
-                Planche p;
-                Tprincipale& w = p.aller(depart);
-                c = w.acces()->ordre()[i];
-                QTest::mouseClick(w.acces()->controle(c), Qt::LeftButton);
-                QVERIFY2(!p.banc.lecteur.joues.isEmpty() || c.cible == Cible::bruitage || c.cible == Cible::police ||
-                             c.cible == Cible::stop,
-                         qPrintable(nomChoix(c)));
-                parClic = etat(w, p.banc.lecteur);
-                QVERIFY(p.banc.erreurs.isEmpty());
-            }
-            {
-                Planche p;
-                Tprincipale& w = p.aller(depart);
-                touche(w, Qt::Key_Space);
-                for (qsizetype k = 0; k < i; ++k) touche(w, Qt::Key_Space);
-                QCOMPARE(w.acces()->courant(), c);
-                touche(w, Qt::Key_Return);
-                parCle = etat(w, p.banc.lecteur);
-                QVERIFY(p.banc.erreurs.isEmpty());
-            }
-            QCOMPARE(parCle, parClic);
+            Tprincipale& wc = p.aller(depart);
+            const Choix c = wc.acces()->ordre()[i];
+            QTest::mouseClick(wc.acces()->controle(c), Qt::LeftButton);
+            QVERIFY2(!p.banc.lecteur.joues.isEmpty() || c.cible == Cible::bruitage || c.cible == Cible::police ||
+                         c.cible == Cible::stop,
+                     qPrintable(nomChoix(c)));
+            const QString parClic = etat(wc, p.banc.lecteur);
+            QVERIFY(p.banc.erreurs.isEmpty());
+            Tprincipale& wk = p.aller(depart);
+            touche(wk, Qt::Key_Space);
+            for (qsizetype k = 0; k < i; ++k) touche(wk, Qt::Key_Space);
+            QCOMPARE(wk.acces()->courant(), c);
+            touche(wk, Qt::Key_Return);
+            QCOMPARE(etat(wk, p.banc.lecteur), parClic);
+            QVERIFY(p.banc.erreurs.isEmpty());
         }
     }
 
@@ -602,6 +603,54 @@ private slots:
         for (const Enfant& e : carnet.enfants())
             QCOMPARE(QList<int>({e.contacteur, e.defilement}),
                      e.id == lea ? QList<int>({1, 3000}) : QList<int>({-1, -1}));
+    }
+
+    // The notebook window by keyboard alone: Tab reaches every control, each
+    // with a name; Enter on a cell of the grid shows that exercise's faults.
+    void carnet_au_clavier()
+    {
+        QTemporaryDir d;
+        Carnet c(d.path());
+        const qint64 moi = c.enfants()[0].id;
+        ExerciceFini e;
+        e.categorie = 1;
+        e.exercice = 3;
+        e.debut = e.fin = QDateTime::currentDateTime();
+        e.erreurs = {0, 1, 0, 0, 0, 0, 0, 0, 0, 2};
+        e.remarque = QStringLiteral("cbien");
+        QVERIFY(c.enregistrer(moi, e));
+        FenetreCarnet f(c, moi);
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QSet<QWidget*> atteints;
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY(w);
+        for (int k = 0; k < 30 && !atteints.contains(w); ++k) {
+            atteints.insert(w);
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+        }
+        for (QWidget* x : f.findChildren<QWidget*>()) {
+            if (!x->isVisible() || !(x->focusPolicy() & Qt::TabFocus) || x->focusProxy()) continue;
+            if (qobject_cast<QAbstractScrollArea*>(x->parentWidget())) continue;  // a view's own parts
+            QVERIFY2(atteints.contains(x), x->metaObject()->className());
+            QVERIFY2(!QAccessible::queryAccessibleInterface(x)->text(QAccessible::Name).isEmpty(),
+                     x->metaObject()->className());
+        }
+        f.grille()->setFocus();
+        f.grille()->setCurrentCell(1, 2);
+        QTest::keyClick(f.grille(), Qt::Key_Return);
+        QCOMPARE(f.fautesAffichees(), QList<int>{3});
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.grille())->text(QAccessible::Name),
+                 QStringLiteral("Exercices joués"));
+        // The chart, in words.
+        QString courbe;
+        for (QWidget* x : f.findChildren<QWidget*>())
+            if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(x); i->role() == QAccessible::Chart)
+                courbe = i->text(QAccessible::Name) + QStringLiteral(" / ") + i->text(QAccessible::Description);
+        QVERIFY2(courbe.contains(QStringLiteral("exercice 3")) && courbe.contains(QStringLiteral("3 fautes")),
+                 qPrintable(courbe));
     }
 
     // A screen reader finds every control shown, with a role and a name, and
