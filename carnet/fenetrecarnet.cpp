@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -218,9 +219,7 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     m_grille->setTabKeyNavigation(false);
     connect(m_grille, &QTableWidget::cellClicked, this, [this](int r, int c) { choisirExercice(r, c + 1); });
     // By keyboard: the arrows move in the grid, Enter shows that exercise's faults.
-    connect(m_grille, &QTableWidget::cellActivated, this, [this](int r, int c) {
-        if (m_grille->item(r, c) && (m_grille->item(r, c)->flags() & Qt::ItemIsEnabled)) choisirExercice(r, c + 1);
-    });
+    m_grille->installEventFilter(this);
     v->addWidget(m_grille);
 
     auto* ligneCourbe = new QHBoxLayout;
@@ -241,6 +240,7 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     connect(imprimer, &QPushButton::clicked, this, &FenetreCarnet::imprimer);
     connect(pdf, &QPushButton::clicked, this, &FenetreCarnet::pdf);
     connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
+    fermer->setDefault(true);  // Enter elsewhere closes the window, never adds or removes a child
     bas->addWidget(imprimer);
     bas->addWidget(pdf);
     bas->addStretch();
@@ -250,6 +250,17 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     connect(m_enfants, &QComboBox::activated, this,
             [this](int i) { choisirEnfant(m_enfants->itemData(i).toLongLong()); });
     remplir();
+}
+
+bool FenetreCarnet::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != m_grille || e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    const int touche = static_cast<QKeyEvent*>(e)->key();
+    if (touche != Qt::Key_Return && touche != Qt::Key_Enter) return false;
+    // Taken here: left to the window, Enter would press its default button.
+    const QTableWidgetItem* it = m_grille->currentItem();
+    if (it && (it->flags() & Qt::ItemIsEnabled)) choisirExercice(it->row(), it->column() + 1);
+    return true;
 }
 
 void FenetreCarnet::choisirEnfant(qint64 id)

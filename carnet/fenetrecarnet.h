@@ -48,6 +48,9 @@ public:
     void dessinerPage(QPainter& p, const QRect& page) const;
     bool enregistrerPdf(const QString& fichier) const;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void remplir();
     void ajouter();

@@ -5,8 +5,8 @@
 # board covers the screen, scaled, its margins the board's own wall; a click on a
 # pupil at its scaled place opens her exercise list; a stray key does not leave
 # full screen; a whole exercise is played with Space and Enter only, then one
-# with a single switch (chosen by the Menu key), marks as for clicks; the menu
-# leaves full screen, and the choice is kept for the next start.
+# with a single switch, marks as for clicks; the menu leaves full screen, and
+# the choice is kept for the next start.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
@@ -94,15 +94,21 @@ teinte() {
 # Plays the ten items on screen. With the keys ($1 = clavier): Enter on the
 # ring's picture, Space to the next one after a correction. With one switch:
 # Space chooses where the ring stands; after a correction it is pressed once
-# the ring has made one step (1.5 s after the voice). Marks checked before the
-# last answer; then the closing words and the pupils' prompt.
+# the ring's step to the next picture is heard. Marks checked before the last
+# answer; then the closing words and the pupils' prompt.
 jouer_exercice() {
   local item essai fautes=()
   for item in $(seq 10); do
     for essai in 0 1 2 3; do
       [ "$essai" = 3 ] && echec "$1, item $item : pas de louange en trois essais"
       if [ "$essai" -gt 0 ]; then
-        if [ "$1" = clavier ]; then xdotool key space; else sleep 1.6; fi
+        if [ "$1" = clavier ]; then
+          xdotool key space
+        else
+          # The ring's next step is heard (click sounds on): the switch is pressed then.
+          rafale "$(taille_son)" 0.3 4
+          [ "$noms" = pasdoux ] || echec "contacteur, item $item : pas de pas de l'anneau ($noms)"
+        fi
       fi
       [ "$item" = 10 ] && [ "$essai" = 0 ] && ecran && for k in $(seq 9); do
         attendu=$([ "${fautes[$k]}" = 0 ] && echo vert || { [ "${fautes[$k]}" = 1 ] && echo jaune || echo rouge; })
@@ -126,11 +132,15 @@ touche Return
 case " $noms " in *" clique "*) ;; *) echec "Entrée sur « Exercice 1 » : $noms" ;; esac
 jouer_exercice clavier
 
-# ---- One switch, chosen by the Menu key: the same, Space only ----
-xdotool key Menu
-sleep 0.5
-xdotool key s
-sleep 0.3
+# ---- One switch, chosen by the adult in the menu, with click sounds on so that
+# each step of the ring is heard: the same exercise, Space only ----
+for lettre in c s; do
+  xdotool mousemove 960 300 click 3
+  sleep 0.5
+  xdotool key "$lettre"
+  sleep 0.3
+done
+xdotool mousemove 2 2
 touche space
 case " $noms " in *" choiexe "*) ;; *) echec "contacteur : Espace sur la première élève : $noms" ;; esac
 touche space
