@@ -6,6 +6,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -155,9 +156,10 @@ bool Cadre::event(QEvent* e)
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
         // The keys are the board's, whichever item of the scene has the focus:
         // Tab too, which the view would otherwise spend on moving the focus.
+        // Not while a menu is open: they are the menu's.
+        if (QApplication::activePopupWidget()) break;
         QCoreApplication::sendEvent(m_planche, e);
         return true;
     default: break;

@@ -153,9 +153,6 @@ bool AccesPlanche::eventFilter(QObject* o, QEvent* e)
         if (!k->isAutoRepeat()) agir(actionPour(k->key(), k->modifiers() & Qt::ShiftModifier, m_mode));
         return true;  // every key ends here: none leaves full screen or quits
     }
-    case QEvent::ShortcutOverride:
-        e->accept();  // no shortcut takes a key from the board: it comes as a key press
-        return true;
     case QEvent::KeyRelease: return true;
     case QEvent::ContextMenu:
         // The system's own menu event for the Menu key: the key has opened it already.

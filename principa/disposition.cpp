@@ -66,9 +66,6 @@ void Tprincipale::construireFond()
     pal.setColor(QPalette::Window, QColor(k_murHaut));  // until the background picture is read
     setPalette(pal);
     setAutoFillBackground(true);
-    // Keys go to the board itself, never to a control of it (principa/acces.h);
-    // set now, before a frame may take the board in.
-    setFocusPolicy(Qt::StrongFocus);
     setFont(police("MS Sans Serif", 11));
     imgfond = image(this, 176, 64, 113, 81);
     imgfond->show();
