@@ -9,11 +9,14 @@
 // is opened when first needed, at the reveal at the latest, so the two never take
 // memory at once. The about window is made when first asked for. The board is a
 // window as it is, or, with `--plein-ecran`, the choice kept from the menu or a
-// screen of more pixels per point, shown through its frame (plateforme/cadre.h).
+// screen of more pixels per point, shown through its frame (plateforme/cadre.h),
+// which then shows the splash too, scaled with the board and over it.
+// The command line's actions (app/lignecommande.h) run before all of this.
 #include "app/contenu.h"
 #include "app/demarrage.h"
 #include "app/francais.h"
 #include "app/instance.h"
+#include "app/lignecommande.h"
 #include "apropo/tapp.h"
 #include "carnet/carnet.h"
 #include "engine/hasard.h"
@@ -26,6 +29,8 @@
 #include "plateforme/kimimage.h"
 #include "pristop/tprinstop.h"
 #include "sound/lecteursdl.h"
+#include "voix/fenetrevoix.h"
+#include "voix/rangement.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,6 +52,8 @@ int main(int argc, char** argv)
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
+    // An action of the command line runs alone, before anything else, without a display.
+    if (const int statut = lancerLigne(argc, argv); statut != k_statutLancer) return statut;
     // Before the toolkit starts: a second start costs a connection and nothing else.
     InstanceUnique instance;
     if (!instance.prendre()) return 0;
@@ -91,12 +98,12 @@ int main(int argc, char** argv)
     }
 
     // The notebook lives in the user's data folder, ~/.local/share/kimbalo/.
-    QApplication::setOrganizationName(QString());
-    QApplication::setApplicationName(QStringLiteral("kimbalo"));
+    nommerApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Kimbalo"));
     QApplication::setDesktopFileName(QStringLiteral("kimbalo"));
     QApplication::setQuitOnLastWindowClosed(false);
     LecteurSdl lecteur;
+    lecteur.voixAdulte = dossierVoix();  // the adult's recordings first
     HasardVrai hasard;
     QElapsedTimer depuisCreation;
     depuisCreation.start();
@@ -130,6 +137,8 @@ int main(int argc, char** argv)
     apresPremiereImage(fenetreHote(&principale), [&] {
         principale.completer();
         present = std::make_unique<Tpresent>();
+        // Where the board is scaled, the splash is drawn with it, over it.
+        if (cadre) cadre->accueillir(present.get());
         // Its tick counts from the start, as if made right after the main window,
         // and waits, like the board's, for the end of what the voice says.
         present->Timer1->start(std::max(0, 5000 - int(depuisCreation.elapsed())));
@@ -162,6 +171,13 @@ int main(int argc, char** argv)
                                "entendue.\n\nVérifiez que les haut-parleurs ou le casque sont branchés et allumés, "
                                "et les réglages du son de l'ordinateur, puis relancez Kimbalo."));
         };
+        principale.brancherVoix([&principale, &lecteur](QWidget*) -> QDialog* {
+            // A real window, never drawn inside the scaled board.
+            auto* f = new FenetreVoix(lecteur, QDir::currentPath(), fenetreHote(&principale));
+            f->setWindowFlag(Qt::BypassGraphicsProxyWidget);
+            return f;
+        });
+        lecteur.surVoixAbimee = [&principale](const QString& message) { principale.avertir(message); };
         if (!reglages.misDeCote().isEmpty())
             principale.avertir(
                 QStringLiteral("Le fichier de réglages « %1 » était illisible : il a été mis de côté sous "

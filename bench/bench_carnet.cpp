@@ -3,10 +3,17 @@
 // start: the full integrity check is left to the reveal, measured apart) and
 // recording one finished exercise (one transaction). Goals: opening <= 10 ms, recording <= 5 ms. An empty
 // notebook, measured in the same go, is the reference the ratios are taken to.
+// Then a child of 10 000 items (1 000 exercises kept item by item): reading its
+// history when the notebook opens (goal <= 10 ms with the opening) and deriving
+// from it what a category's list shows: the suggestion, the stars' mastery and
+// whether its « Révision » is offered (goal <= 5 ms).
 // The notebook is made in the current folder (a real disk, not /tmp's memory).
 // Run: cmake --build build --target bench_carnet && (cd build && ./bench_carnet)
 #include "carnet/carnet.h"
+#include "engine/catalogue.h"
 #include "engine/marques.h"
+#include "parcours/maitrise.h"
+#include "parcours/revision.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,6 +101,65 @@ Mesure mesurer(const QString& dossier, int tours)
     }
     return {mediane(o), mediane(v), mediane(p), mediane(e)};
 }
+
+// A child's path: 1 000 exercises through the catalogue, each of ten items, one
+// in four of them missed once, a review every tenth exercise.
+void remplirItems(const QString& dossier, int exercices)
+{
+    Carnet c(dossier);
+    const qint64 enfant = c.enfants().value(0).id;
+    const QDateTime debut = QDateTime::currentDateTime().addDays(-exercices / 8);
+    for (int k = 0; k < exercices; ++k) {
+        ExerciceFini e;
+        e.categorie = (k / 40) % k_nombreCategories;
+        e.exercice = k % 10 == 9 ? k_exerciceRevision : 1 + (k / 4) % categorie(e.categorie).exercices;
+        e.fin = debut.addSecs(qint64(k) * 900);
+        e.debut = e.fin.addSecs(-150);
+        for (int i = 0; i < k_elementsParExercice; ++i) {
+            const int n = e.exercice == k_exerciceRevision ? 1 + i % 5 : e.exercice;
+            ItemJoue it{e.categorie, n, QStringLiteral("m%1-%2").arg(n).arg(i), {}, {}, 900 + (k * 37 + i * 11) % 2500};
+            it.images = QStringList{it.texte, QStringLiteral("m%1-%2").arg(n).arg((i + 1) % 10),
+                                    QStringLiteral("m%1-%2").arg(n).arg((i + 3) % 10)};
+            if ((k + i) % 4 == 0) it.fautes << it.images[1];
+            e.erreurs << int(it.fautes.size());
+            e.items << it;
+        }
+        e.remarque = QStringLiteral("cbien");
+        if (!c.enregistrer(enfant, e)) qFatal("exercice %d non enregistré", k);
+    }
+}
+
+struct MesureParcours
+{
+    double ouvrir, historique, suggestion;
+    qsizetype items;
+};
+
+MesureParcours mesurerParcours(const QString& dossier, int tours)
+{
+    std::vector<double> o, h, s;
+    qsizetype items = 0;
+    for (int t = 0; t < tours; ++t) {
+        QElapsedTimer m;
+        m.start();
+        Carnet c(dossier, Carnet::Verification::differee);
+        o.push_back(double(m.nsecsElapsed()) / 1e6);
+        m.restart();
+        const Historique hist = c.historique(c.enfants().value(0).id);
+        h.push_back(double(m.nsecsElapsed()) / 1e6);
+        items = 0;
+        for (const ExerciceJoue& e : hist) items += e.items.size();
+        // What the board asks when it shows a category's list: the suggestion,
+        // the mastery of every exercise (the stars), whether its review is offered.
+        m.restart();
+        const auto sug = suggestion(hist);
+        const auto maitres = maitrises(hist);
+        const bool revision = revisionProposee(hist, t % k_nombreCategories, QDateTime::currentDateTime());
+        s.push_back(double(m.nsecsElapsed()) / 1e6);
+        if (!sug && maitres.isEmpty() && revision) qFatal("rien");
+    }
+    return {mediane(o), mediane(h), mediane(s), items};
+}
 }
 
 int main(int argc, char** argv)
@@ -122,5 +188,12 @@ int main(int argc, char** argv)
     std::printf("enregistrement       : %.2f ms (carnet vide %.2f ms, rapport %.1f)  objectif <= 5 ms\n",
                 m1.enregistrer, m0.enregistrer, m1.enregistrer / m0.enregistrer);
     std::printf("premier enregistrement après l'ouverture : %.2f ms (carnet vide %.2f ms)\n", m1.premier, m0.premier);
-    return m1.ouvrir <= 10 && m1.enregistrer <= 5 ? 0 : 1;
+    QTemporaryDir items(QDir::current().filePath(QStringLiteral("bench-carnet-XXXXXX")));
+    remplirItems(items.path(), 1000);
+    const MesureParcours p = mesurerParcours(items.path(), tours);
+    std::printf("enfant de %lld items : ouverture %.2f ms + historique %.2f ms = %.2f ms  objectif <= 10 ms\n",
+                qlonglong(p.items), p.ouvrir, p.historique, p.ouvrir + p.historique);
+    std::printf("suggestion, étoiles et « Révision » d'une liste sur cet historique : %.2f ms  objectif <= 5 ms\n",
+                p.suggestion);
+    return m1.ouvrir <= 10 && m1.enregistrer <= 5 && p.ouvrir + p.historique <= 10 && p.suggestion <= 5 ? 0 : 1;
 }

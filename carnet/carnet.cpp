@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "carnet/carnet.h"
 
+#include "engine/catalogue.h"
+
 #include <QAtomicInt>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,8 +16,18 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 namespace {
+constexpr QChar k_separateur = QLatin1Char('\n');
+
+// A list of record texts in one column; never NULL, an empty list is "".
+QString enTexte(const QStringList& l)
+{
+    const QString t = l.join(k_separateur);
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 // The closing remarks from worst to best: their index is their rank.
 const char* const k_remarques[3] = {"faute", "cbien", "tbien"};
 
@@ -24,6 +37,12 @@ QString erreursEnTexte(const QList<int>& erreurs)
     for (int e : erreurs) l << QString::number(e);
     return l.join(QLatin1Char(' '));
 }
+
+// A random (version 4) UUID in its usual text form, made by SQLite itself so
+// that the schema steps and triggers stay plain SQL.
+const QString k_uuidSql = QStringLiteral(
+    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2) || '-' ||"
+    " substr('89ab', 1 + (random() & 3), 1) || substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))");
 
 // Each schema step takes the notebook from version (index) to version (index + 1).
 // A later version adds a step here, never edits an old one.
@@ -40,6 +59,41 @@ const QList<QStringList>& etapes()
                            " erreurs TEXT NOT NULL, fautes INTEGER NOT NULL,"
                            " remarque TEXT NOT NULL CHECK (remarque IN ('tbien', 'cbien', 'faute')))"),
             QStringLiteral("CREATE INDEX exercices_enfant ON exercices (enfant, categorie, exercice)"),
+        },
+        {
+            // Each item of a finished exercise: `partie` is the exercise row it
+            // belongs to, `exercice` the list that holds the item (in a review too).
+            // Texts are the records' own; a list of them is joined by line feeds,
+            // which no record shown as a picture can hold.
+            QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY,"
+                           " partie INTEGER NOT NULL REFERENCES exercices(id) ON DELETE CASCADE,"
+                           " rang INTEGER NOT NULL, categorie INTEGER NOT NULL, exercice INTEGER NOT NULL,"
+                           " texte TEXT NOT NULL, images TEXT NOT NULL, fautes TEXT NOT NULL,"
+                           " delai INTEGER NOT NULL)"),
+            QStringLiteral("CREATE INDEX items_partie ON items (partie, rang)"),
+        },
+        // Notebooks travel between machines: a child and a finished exercise are
+        // known everywhere by a UUID, given to the rows already kept and, by the
+        // triggers, to every row written without one; a child joined with another
+        // machine's keeps that one's id as an alias; a rename and the child's choices
+        // carry when they were made (ms since the epoch, 0: never), the latest wins.
+        {
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN uuid TEXT"),
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN nom_modifie INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN choix_modifies INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("ALTER TABLE exercices ADD COLUMN uuid TEXT"),
+            QStringLiteral("UPDATE enfants SET uuid = ") + k_uuidSql,
+            QStringLiteral("UPDATE exercices SET uuid = ") + k_uuidSql,
+            QStringLiteral("CREATE UNIQUE INDEX enfants_uuid ON enfants (uuid)"),
+            QStringLiteral("CREATE UNIQUE INDEX exercices_uuid ON exercices (uuid)"),
+            QStringLiteral("CREATE TABLE alias (uuid TEXT PRIMARY KEY,"
+                           " enfant INTEGER NOT NULL REFERENCES enfants(id) ON DELETE CASCADE)"),
+            QStringLiteral("CREATE TRIGGER enfants_uuid_neuf AFTER INSERT ON enfants WHEN NEW.uuid IS NULL BEGIN"
+                           " UPDATE enfants SET uuid = ") +
+                k_uuidSql + QStringLiteral(" WHERE id = NEW.id; END"),
+            QStringLiteral("CREATE TRIGGER exercices_uuid_neuf AFTER INSERT ON exercices WHEN NEW.uuid IS NULL BEGIN"
+                           " UPDATE exercices SET uuid = ") +
+                k_uuidSql + QStringLiteral(" WHERE id = NEW.id; END"),
         },
         {
             // How the child plays without a mouse: 0 keys, 1 one switch; the
@@ -151,6 +205,9 @@ bool Carnet::ouvrir(bool premierEssai, bool complete)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connexion);
         db.setDatabaseName(m_chemin);
+        // An import from the command line may be writing while the program runs:
+        // each waits for the other's transaction rather than failing at once.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
         // A file that is not a database fails either check; a damaged one fails the full one.
         if (db.open() && sain(db, complete)) {
             m_verifie = complete;
@@ -210,9 +267,7 @@ bool Carnet::migrer()
     const int version = q.value(0).toInt();
     if (version == versionSchema) return true;
     if (!db.transaction()) return false;
-    bool ok = true;
-    for (int v = version; ok && v < versionSchema; ++v)
-        for (const QString& s : etapes()[v]) ok = ok && q.exec(s);
+    bool ok = appliquerEtapes(db, version, versionSchema);
     if (ok && version == 0) {
         q.prepare(QStringLiteral("INSERT INTO enfants (nom) VALUES (?)"));
         q.addBindValue(QString(QLatin1String("")));
@@ -224,6 +279,18 @@ bool Carnet::migrer()
     db.rollback();
     return false;
 }
+
+bool Carnet::appliquerEtapes(QSqlDatabase& db, int depuis, int jusqua)
+{
+    if (depuis < 0 || jusqua > versionSchema) return false;
+    QSqlQuery q(db);
+    for (int v = depuis; v < jusqua; ++v)
+        for (const QString& s : etapes()[v])
+            if (!q.exec(s)) return false;
+    return true;
+}
+
+QSqlDatabase Carnet::base() const { return QSqlDatabase::database(m_connexion, false); }
 
 bool Carnet::enregistrer(qint64 enfant, const ExerciceFini& e)
 {
@@ -262,9 +329,11 @@ bool Carnet::ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices)
     // then) goes to the default child; one of a child removed since is dropped.
     const QList<Enfant> presents = enfants();
     if (presents.isEmpty() || !db.transaction()) return false;
-    QSqlQuery q(db);
+    QSqlQuery q(db), qi(db);
     q.prepare(QStringLiteral("INSERT INTO exercices (enfant, categorie, exercice, debut, fin, erreurs, fautes, "
                              "remarque) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    qi.prepare(QStringLiteral("INSERT INTO items (partie, rang, categorie, exercice, texte, images, fautes, delai)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     bool ok = true;
     for (const auto& [enfant, e] : exercices) {
         qint64 qui = enfant == 0 ? presents.first().id : 0;
@@ -282,6 +351,20 @@ bool Carnet::ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices)
         q.addBindValue(fautes);
         q.addBindValue(e.remarque);
         ok = ok && q.exec();
+        // In the same transaction: an exercise is never kept without its items.
+        const QVariant partie = q.lastInsertId();
+        for (qsizetype r = 0; ok && r < e.items.size(); ++r) {
+            const ItemJoue& i = e.items[r];
+            qi.addBindValue(partie);
+            qi.addBindValue(int(r));
+            qi.addBindValue(i.categorie);
+            qi.addBindValue(i.exercice);
+            qi.addBindValue(i.texte);
+            qi.addBindValue(enTexte(i.images));
+            qi.addBindValue(enTexte(i.fautes));
+            qi.addBindValue(i.delaiMs);
+            ok = qi.exec();
+        }
         if (!ok) break;
     }
     if (ok && db.commit()) return true;
@@ -301,7 +384,7 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
                              " (SELECT d.remarque FROM exercices d WHERE d.enfant = e.enfant"
                              "  AND d.categorie = e.categorie AND d.exercice = e.exercice"
                              "  ORDER BY d.fin DESC, d.id DESC LIMIT 1)"
-                             " FROM exercices e WHERE enfant = ?"
+                             " FROM exercices e WHERE enfant = ? AND exercice >= 1"
                              " GROUP BY categorie, exercice ORDER BY categorie, exercice"));
     q.addBindValue(enfant);
     if (!q.exec()) return r;
@@ -321,24 +404,26 @@ QList<CaseCarnet> Carnet::grille(qint64 enfant) const
 QList<int> Carnet::fautesRecentes(qint64 enfant, int categorie, int exercice, int n) const
 {
     QList<int> r;
-    for (const ExerciceJoue& e : derniers(enfant, categorie, exercice, n)) r << e.fautes;
+    for (const ExerciceCourbe& e : derniers(enfant, categorie, exercice, n)) r << e.fautes;
     return r;
 }
 
-QList<ExerciceJoue> Carnet::derniers(qint64 enfant, int categorie, int exercice, int n) const
+QList<ExerciceCourbe> Carnet::derniers(qint64 enfant, int categorie, int exercice, int n) const
 {
-    QList<ExerciceJoue> r;
+    QList<ExerciceCourbe> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     q.setForwardOnly(true);
+    // By when they ended: exercises merged from another machine's notebook have
+    // later ids than those played here meanwhile.
     const QString champs = QStringLiteral("SELECT categorie, exercice, fautes, fin FROM exercices WHERE enfant = ?");
     if (categorie >= 0) {
-        q.prepare(champs + QStringLiteral(" AND categorie = ? AND exercice = ? ORDER BY id DESC LIMIT ?"));
+        q.prepare(champs + QStringLiteral(" AND categorie = ? AND exercice = ? ORDER BY fin DESC, id DESC LIMIT ?"));
         q.addBindValue(enfant);
         q.addBindValue(categorie);
         q.addBindValue(exercice);
     } else {
-        q.prepare(champs + QStringLiteral(" ORDER BY id DESC LIMIT ?"));
+        q.prepare(champs + QStringLiteral(" ORDER BY fin DESC, id DESC LIMIT ?"));
         q.addBindValue(enfant);
     }
     q.addBindValue(n);
@@ -347,6 +432,87 @@ QList<ExerciceJoue> Carnet::derniers(qint64 enfant, int categorie, int exercice,
         r.prepend({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
                    QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong())});
     return r;
+}
+
+namespace {
+QStringList liste(const QString& texte) { return texte.isEmpty() ? QStringList() : texte.split(k_separateur); }
+
+// An item row as written, or nothing: a row damaged by hand or by another
+// program is skipped, the rest of the history read.
+std::optional<ItemJoue> lireItem(const QSqlQuery& q, int c)
+{
+    bool okC = false, okE = false, okD = false;
+    ItemJoue i;
+    i.categorie = q.value(c).toInt(&okC);
+    i.exercice = q.value(c + 1).toInt(&okE);
+    i.texte = q.value(c + 2).toString();
+    i.images = liste(q.value(c + 3).toString());
+    i.fautes = liste(q.value(c + 4).toString());
+    i.delaiMs = q.value(c + 5).toLongLong(&okD);
+    const auto vide = [](const QString& t) { return t.isEmpty(); };
+    if (!okC || !okE || !okD || i.categorie < 0 || i.categorie >= int(categories().size()) || i.exercice < 1 ||
+        i.exercice > categorie(i.categorie).exercices || i.texte.isEmpty() || i.images.size() != 3 || i.delaiMs < 0 ||
+        std::any_of(i.images.begin(), i.images.end(), vide) || std::any_of(i.fautes.begin(), i.fautes.end(), vide))
+        return std::nullopt;
+    return i;
+}
+
+// An exercise kept before items were: only how many wrong clicks each item took,
+// enough for mastery; no text, so nothing to review.
+QList<ItemJoue> itemsAnciens(const ExerciceJoue& e, const QList<int>& erreurs)
+{
+    QList<ItemJoue> items;
+    for (int n : erreurs) {
+        ItemJoue i{e.categorie, e.exercice, QString(), {}, {}, 0};
+        i.fautes.fill(QString(), std::clamp(n, 0, 1000));
+        items << i;
+    }
+    return items;
+}
+}
+
+Historique Carnet::historique(qint64 enfant) const
+{
+    Historique h;
+    if (!m_ouvert) return h;
+    QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id, categorie, exercice, debut, fin, erreurs FROM exercices"
+                             " WHERE enfant = ? ORDER BY id"));
+    q.addBindValue(enfant);
+    if (!q.exec()) return h;
+    QHash<qint64, qsizetype> places;
+    QList<QList<int>> erreurs;
+    while (q.next()) {
+        ExerciceJoue e;
+        e.categorie = q.value(1).toInt();
+        e.exercice = q.value(2).toInt();
+        e.debut = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong());
+        e.fin = QDateTime::fromMSecsSinceEpoch(q.value(4).toLongLong());
+        QList<int> n;
+        for (const QString& x : q.value(5).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)) n << x.toInt();
+        places.insert(q.value(0).toLongLong(), h.size());
+        erreurs << n;
+        h << e;
+    }
+    // Apart, in the index's order (no sort): each item row to its exercise.
+    QSqlQuery qi(db);
+    qi.setForwardOnly(true);
+    qi.prepare(QStringLiteral("SELECT partie, categorie, exercice, texte, images, fautes, delai FROM items"
+                              " WHERE partie IN (SELECT id FROM exercices WHERE enfant = ?) ORDER BY partie, rang"));
+    qi.addBindValue(enfant);
+    if (!qi.exec()) return Historique();
+    QList<bool> avecItems(h.size(), false);  // rows in the items table, even damaged ones
+    while (qi.next()) {
+        const auto p = places.constFind(qi.value(0).toLongLong());
+        if (p == places.cend()) continue;
+        avecItems[*p] = true;
+        if (std::optional<ItemJoue> i = lireItem(qi, 1)) h[*p].items << *i;
+    }
+    for (qsizetype k = 0; k < h.size(); ++k)
+        if (!avecItems[k]) h[k].items = itemsAnciens(h[k], erreurs[k]);
+    return h;
 }
 
 int Carnet::nombreExercices() const
@@ -361,7 +527,7 @@ QList<Enfant> Carnet::enfants() const
     QList<Enfant> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage, contacteur, defilement FROM enfants ORDER BY id")))
+    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage, uuid, contacteur, defilement FROM enfants ORDER BY id")))
         return r;
     while (q.next()) {
         Enfant e;
@@ -369,8 +535,9 @@ QList<Enfant> Carnet::enfants() const
         e.nom = q.value(1).toString();
         e.manuelle = q.value(2).isNull() ? -1 : q.value(2).toInt();
         e.bruitage = q.value(3).isNull() ? -1 : q.value(3).toInt();
-        e.contacteur = q.value(4).isNull() ? -1 : q.value(4).toInt();
-        e.defilement = q.value(5).isNull() ? -1 : q.value(5).toInt();
+        e.uuid = q.value(4).toString();
+        e.contacteur = q.value(5).isNull() ? -1 : q.value(5).toInt();
+        e.defilement = q.value(6).isNull() ? -1 : q.value(6).toInt();
         r << e;
     }
     // As a French list is sorted (Églantine among the E, Léo before Louise), not by
@@ -398,10 +565,13 @@ bool Carnet::renommerEnfant(qint64 id, const QString& nom)
 {
     if (!m_ouvert || nom.trimmed().isEmpty()) return false;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    q.prepare(QStringLiteral("UPDATE enfants SET nom = ? WHERE id = ?"));
+    // Only a real change is dated: the latest rename wins when notebooks merge.
+    q.prepare(QStringLiteral("UPDATE enfants SET nom = ?, nom_modifie = ? WHERE id = ? AND nom IS NOT ?"));
     q.addBindValue(nom.trimmed());
+    q.addBindValue(QDateTime::currentMSecsSinceEpoch());
     q.addBindValue(id);
-    return q.exec() && q.numRowsAffected() == 1;
+    q.addBindValue(nom.trimmed());
+    return q.exec() && (q.numRowsAffected() == 1 || existe(id));
 }
 
 bool Carnet::supprimerEnfant(qint64 id)
@@ -425,20 +595,39 @@ bool Carnet::reglerEnfant(qint64 id, bool manuelle, bool bruitage)
 {
     if (!m_ouvert) return false;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    q.prepare(QStringLiteral("UPDATE enfants SET manuelle = ?, bruitage = ? WHERE id = ?"));
+    // Choosing a child applies its options again: only a real change is dated,
+    // or the machine where the child was last chosen would win every merge.
+    q.prepare(QStringLiteral("UPDATE enfants SET manuelle = ?, bruitage = ?, choix_modifies = ?"
+                             " WHERE id = ? AND (manuelle IS NOT ? OR bruitage IS NOT ?)"));
     q.addBindValue(manuelle ? 1 : 0);
     q.addBindValue(bruitage ? 1 : 0);
+    q.addBindValue(QDateTime::currentMSecsSinceEpoch());
     q.addBindValue(id);
-    return q.exec() && q.numRowsAffected() == 1;
+    q.addBindValue(manuelle ? 1 : 0);
+    q.addBindValue(bruitage ? 1 : 0);
+    return q.exec() && (q.numRowsAffected() == 1 || existe(id));
+}
+
+bool Carnet::existe(qint64 id) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    q.prepare(QStringLiteral("SELECT 1 FROM enfants WHERE id = ?"));
+    q.addBindValue(id);
+    return q.exec() && q.next();
 }
 
 bool Carnet::reglerContacteur(qint64 id, bool contacteur, int defilement)
 {
     if (!m_ouvert) return false;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    q.prepare(QStringLiteral("UPDATE enfants SET contacteur = ?, defilement = ? WHERE id = ?"));
+    // Dated only when it changes, as reglerEnfant's choices are.
+    q.prepare(QStringLiteral("UPDATE enfants SET contacteur = ?, defilement = ?, choix_modifies = ?"
+                             " WHERE id = ? AND (contacteur IS NOT ? OR defilement IS NOT ?)"));
     q.addBindValue(contacteur ? 1 : 0);
     q.addBindValue(defilement);
+    q.addBindValue(QDateTime::currentMSecsSinceEpoch());
     q.addBindValue(id);
-    return q.exec() && q.numRowsAffected() == 1;
+    q.addBindValue(contacteur ? 1 : 0);
+    q.addBindValue(defilement);
+    return q.exec() && (q.numRowsAffected() == 1 || existe(id));
 }

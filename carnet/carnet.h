@@ -4,9 +4,11 @@
 // this machine. Widget-free; the main window records finished exercises through
 // it and the notebook window reads it. Every statement binds its values.
 #include "engine/exercice.h"
+#include "parcours/historique.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <utility>
 
@@ -18,6 +20,7 @@ struct Enfant
     int bruitage = -1;
     int contacteur = -1;  // one switch: -1 nothing saved (keys), else 0 or 1
     int defilement = -1;  // the switch's step in ms, -1: nothing saved
+    QString uuid;  // the same on every machine the child's notebook has travelled to
 };
 
 // The name shown and printed: the default child, not named yet, is « Enfant 1 »
@@ -36,7 +39,7 @@ struct CaseCarnet
 };
 
 // One played exercise, as the chart shows it.
-struct ExerciceJoue
+struct ExerciceCourbe
 {
     int categorie = 0;
     int exercice = 1;
@@ -50,7 +53,7 @@ int rangRemarque(const QString& remarque);
 class Carnet
 {
 public:
-    static constexpr int versionSchema = 2;
+    static constexpr int versionSchema = 4;
     static constexpr const char* nomFichier = "carnet.sqlite";
 
     // A file that is not a database is always found at opening. The full check
@@ -92,14 +95,19 @@ public:
     bool ecrireEnAttente();
     int enAttente() const { return int(m_enAttente.size()); }
 
-    // Played exercises of a child, each with its best result.
+    // Played exercises of a child, each with its best result (reviews are in no cell).
     QList<CaseCarnet> grille(qint64 enfant) const;
     // Total wrong clicks of the last `n` exercises of a child, oldest first; for
     // one exercise only when categorie >= 0.
     QList<int> fautesRecentes(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     // The same exercises, each with what it was and when it ended.
-    QList<ExerciceJoue> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
+    QList<ExerciceCourbe> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     int nombreExercices() const;
+    // Everything a child played, item by item, as the path's rules read it
+    // (mastery, review boxes, suggestion are derived from it, never stored).
+    // A damaged item row is skipped and the rest read; an exercise kept before
+    // items were has items without text, one per item, with its wrong clicks.
+    Historique historique(qint64 enfant) const;
 
     QList<Enfant> enfants() const;             // the default child first, then by name in French order
     qint64 ajouterEnfant(const QString& nom);  // 0 on failure
@@ -109,12 +117,19 @@ public:
     bool reglerEnfant(qint64 id, bool manuelle, bool bruitage);
     bool reglerContacteur(qint64 id, bool contacteur, int defilement);
 
+    // For the exchange of notebooks between machines (echange/): the open
+    // database, and the schema steps from version `depuis` to `jusqua` applied to
+    // any database (a file to export, a copy of an older one to import).
+    QSqlDatabase base() const;
+    static bool appliquerEtapes(QSqlDatabase& db, int depuis, int jusqua);
+
 private:
     bool ouvrir(bool premierEssai, bool complete);
     bool mettreDeCote();
     bool migrer();
     void fermer();
     bool ecrire(const QList<std::pair<qint64, ExerciceFini>>& exercices);
+    bool existe(qint64 id) const;
 
     QList<std::pair<qint64, ExerciceFini>> m_enAttente;  // child, exercise
 

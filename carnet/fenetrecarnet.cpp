@@ -4,7 +4,11 @@
 #include "engine/marques.h"
 
 #include "carnet/etoile.h"
+#include "echange/echange.h"
+#include "echange/fenetreclasse.h"
 #include "engine/catalogue.h"
+#include "parcours/maitrise.h"
+#include "parcours/revision.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,13 +21,16 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -78,7 +85,7 @@ QIcon iconePastille(const QString& remarque)
 class Courbe : public QWidget
 {
 public:
-    explicit Courbe(const QList<ExerciceJoue>& exercices, QWidget* parent) : QWidget(parent), m_exercices(exercices)
+    explicit Courbe(const QList<ExerciceCourbe>& exercices, QWidget* parent) : QWidget(parent), m_exercices(exercices)
     {
         setMinimumHeight(300);
     }
@@ -92,16 +99,61 @@ protected:
     }
 
 private:
-    const QList<ExerciceJoue>& m_exercices;
+    const QList<ExerciceCourbe>& m_exercices;
 };
 }
 
-QString etiquetteBarre(const ExerciceJoue& e)
+QString etiquetteBarre(const ExerciceCourbe& e)
 {
+    const QString exercice =
+        e.exercice == k_exerciceRevision ? QStringLiteral("révision") : QString::number(e.exercice);
     return QStringLiteral("%1 %2, %3")
-        .arg(categorie(e.categorie).titre)
-        .arg(e.exercice)
-        .arg(e.fin.toLocalTime().toString(QStringLiteral("dd/MM")));
+        .arg(categorie(e.categorie).titre, exercice, e.fin.toLocalTime().toString(QStringLiteral("dd/MM")));
+}
+
+QStringList texteParcours(const Historique& h, const QDateTime& maintenant)
+{
+    QStringList l;
+    l << QStringLiteral("À revoir");
+    const QList<ItemARevoir> boites = boitesRevision(h);
+    if (boites.isEmpty()) l << QStringLiteral("    Rien à revoir pour l'instant.");
+    for (const Categorie& c : categories()) {
+        QStringList dus, plusTard;
+        for (const ItemARevoir& i : boites) {
+            if (i.categorie != c.numero) continue;
+            if (i.echeance <= maintenant.date()) dus << texteConfusion(i);
+            else
+                plusTard
+                    << QStringLiteral("%1, le %2").arg(texteConfusion(i), i.echeance.toString(QStringLiteral("dd/MM")));
+        }
+        if (!dus.isEmpty() || !plusTard.isEmpty())
+            l << QStringLiteral("    %1 : %2").arg(c.titre, (dus + plusTard).join(QStringLiteral(" ; ")));
+    }
+    l << QStringLiteral("Exercices acquis");
+    const QMap<CleExercice, Maitrise> m = maitrises(h);
+    bool aucun = true;
+    for (const Categorie& c : categories()) {
+        QStringList n;
+        for (int e = 1; e <= c.exercices; ++e)
+            if (m.value({c.numero, e}) == Maitrise::acquis) n << QString::number(e);
+        if (n.isEmpty()) continue;
+        aucun = false;
+        l << QStringLiteral("    %1 : %2").arg(c.titre, n.join(QStringLiteral(", ")));
+    }
+    if (aucun) l << QStringLiteral("    Aucun pour l'instant.");
+    // Items kept before their time was, or answered before their prompt ended, have none.
+    qint64 total = 0, n = 0;
+    for (const ExerciceJoue& e : h)
+        for (const ItemJoue& i : e.items)
+            if (i.delaiMs > 0) {
+                total += i.delaiMs;
+                ++n;
+            }
+    const QLocale francais(QLocale::French, QLocale::France);
+    l << (n ? QStringLiteral("Temps moyen de réponse : %1 s")
+                  .arg(francais.toString(double(total) / double(n) / 1000, 'f', 1))
+            : QStringLiteral("Temps moyen de réponse : pas encore mesuré"));
+    return l;
 }
 
 QString nomPdf(const QString& enfant, const QDate& jour)
@@ -114,7 +166,7 @@ QString nomPdf(const QString& enfant, const QDate& jour)
     return QStringLiteral("Carnet de progrès - %1 - %2.pdf").arg(nom, jour.toString(Qt::ISODate));
 }
 
-void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>& exercices)
+void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceCourbe>& exercices)
 {
     p.save();
     const QFontMetricsF fm(p.font());
@@ -131,12 +183,12 @@ void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>&
     else petite.setPointSizeF(std::max(5.0, petite.pointSizeF() * 0.85));
     const QFontMetricsF fmP(petite);
     double etiquette = 0;
-    for (const ExerciceJoue& e : exercices) etiquette = std::max(etiquette, fmP.horizontalAdvance(etiquetteBarre(e)));
+    for (const ExerciceCourbe& e : exercices) etiquette = std::max(etiquette, fmP.horizontalAdvance(etiquetteBarre(e)));
     etiquette = std::min(etiquette + 4, cadre.height() / 2);
     const double marge = fm.horizontalAdvance(QStringLiteral("00")) + 6, bas = fm.height() + 4 + etiquette;
     const QRectF zone = cadre.adjusted(marge, fm.height() / 2, 0, -bas);
     int haut = 6;  // "faute" starts at 6: the scale always shows it
-    for (const ExerciceJoue& e : exercices) haut = std::max(haut, e.fautes);
+    for (const ExerciceCourbe& e : exercices) haut = std::max(haut, e.fautes);
     p.setPen(Qt::gray);
     for (int v : {0, 3, 6, haut}) {
         const double y = zone.bottom() - zone.height() * v / haut;
@@ -173,13 +225,16 @@ void dessinerCourbe(QPainter& p, const QRectF& cadre, const QList<ExerciceJoue>&
     p.restore();
 }
 
-FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
-    : QDialog(parent), m_carnet(carnet), m_enfant(enfant)
+FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent, std::function<QDateTime()> horloge)
+    : QDialog(parent), m_carnet(carnet), m_enfant(enfant), m_horloge(std::move(horloge))
 {
     setWindowTitle(QStringLiteral("Carnet de progrès"));
     // Opening the window is a chance to write what waits.
     m_carnet.ecrireEnAttente();
-    auto* v = new QVBoxLayout(this);
+    // Everything scrolls inside the window where the screen is too small for it
+    // (a scaled desktop): the window itself stays whole on the screen.
+    auto* contenu = new QWidget;
+    auto* v = new QVBoxLayout(contenu);
     m_etat = new QLabel(this);
     m_etat->setWordWrap(true);
     m_etat->setTextFormat(Qt::PlainText);
@@ -232,6 +287,26 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     m_courbe = new Courbe(m_derniers, this);
     rendreAccessible(m_courbe, QAccessible::Chart, QString());
     v->addWidget(m_courbe);
+    m_parcours = new QLabel(this);
+    m_parcours->setObjectName(QStringLiteral("parcours"));
+    m_parcours->setWordWrap(true);
+    m_parcours->setTextFormat(Qt::PlainText);
+    m_parcours->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(m_parcours);
+
+    // The notebook between machines, and the whole class.
+    auto* echange = new QHBoxLayout;
+    const std::pair<const char*, void (FenetreCarnet::*)()> boutonsEchange[] = {{"Exporter…", &FenetreCarnet::exporter},
+                                                                                {"Importer…", &FenetreCarnet::importer},
+                                                                                {"Classe…", &FenetreCarnet::classe}};
+    for (const auto& [texte, action] : boutonsEchange) {
+        auto* b = new QPushButton(QString::fromUtf8(texte), this);
+        b->setObjectName(QString::fromUtf8(texte).remove(QChar(0x2026)).toLower());
+        connect(b, &QPushButton::clicked, this, action);
+        echange->addWidget(b);
+    }
+    echange->addStretch();
+    v->addLayout(echange);
 
     auto* bas = new QHBoxLayout;
     auto* imprimer = new QPushButton(QStringLiteral("Imprimer…"), this);
@@ -250,6 +325,14 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent)
     connect(m_enfants, &QComboBox::activated, this,
             [this](int i) { choisirEnfant(m_enfants->itemData(i).toLongLong()); });
     remplir();
+    auto* defile = new QScrollArea(this);
+    defile->setFrameShape(QFrame::NoFrame);
+    defile->setWidgetResizable(true);
+    defile->setWidget(contenu);
+    auto* fenetre = new QVBoxLayout(this);
+    fenetre->setContentsMargins(0, 0, 0, 0);
+    fenetre->addWidget(defile);
+    resize(contenu->sizeHint());  // the whole of it, where the screen has room
 }
 
 bool FenetreCarnet::eventFilter(QObject* o, QEvent* e)
@@ -305,6 +388,8 @@ void FenetreCarnet::remplir()
         if (e.id == m_enfant) m_enfants->setCurrentIndex(m_enfants->count() - 1);
     }
     m_cases = m_carnet.grille(m_enfant);
+    m_lignesParcours = texteParcours(m_carnet.historique(m_enfant), m_horloge());
+    m_parcours->setText(m_lignesParcours.join(QLatin1Char('\n')));
     for (int c = 0; c < 6; ++c)
         for (int e = 1; e <= 10; ++e) {
             auto* it = new QTableWidgetItem;
@@ -343,7 +428,7 @@ void FenetreCarnet::remplir()
 QList<int> FenetreCarnet::fautesAffichees() const
 {
     QList<int> r;
-    for (const ExerciceJoue& e : m_derniers) r << e.fautes;
+    for (const ExerciceCourbe& e : m_derniers) r << e.fautes;
     return r;
 }
 
@@ -400,7 +485,18 @@ void FenetreCarnet::dessinerPage(QPainter& p, const QRect& page) const
                               "où l'exercice a été joué."));
     const int yC = y0 + h * 8 + fm.height();
     p.drawText(QRect(page.left(), yC, page.width(), fm.height()), Qt::AlignLeft, m_titreCourbe->text());
-    dessinerCourbe(p, QRectF(page.left(), yC + fm.height() * 2, page.width(), page.height() / 2.5), m_derniers);
+    const QRectF courbe(page.left(), yC + fm.height() * 2, page.width(), page.height() / 2.5);
+    dessinerCourbe(p, courbe, m_derniers);
+    // The path under the chart, each line wrapped to the page.
+    p.setPen(Qt::black);
+    double y = courbe.bottom() + fm.height();
+    for (const QString& ligne : m_lignesParcours) {
+        const QRectF place(page.left(), y, page.width(), page.bottom() - y);
+        if (place.height() <= 0) break;
+        QRectF pris;
+        p.drawText(place, Qt::AlignLeft | Qt::TextWordWrap, ligne, &pris);
+        y += pris.height();
+    }
     p.restore();
 }
 
@@ -487,12 +583,103 @@ void FenetreCarnet::supprimer()
                                  QStringLiteral("Le dernier enfant du carnet ne peut pas être supprimé."));
         return;
     }
-    const auto r =
-        QMessageBox::question(this, QStringLiteral("Supprimer un enfant"),
-                              QStringLiteral("Supprimer « %1 » et tout ce qu'il a fait ? Cela ne peut pas être défait.")
-                                  .arg(m_enfants->currentText()),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto r = QMessageBox::question(
+        this, QStringLiteral("Supprimer un enfant"),
+        QStringLiteral("Supprimer « %1 » et tout ce qu'il a fait ? Cela ne peut pas être défait.\n\n"
+                       "Il n'est supprimé que sur cet ordinateur : un carnet importé d'un autre "
+                       "qui le contient le ramène.")
+            .arg(m_enfants->currentText()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (r != QMessageBox::Yes) return;
     m_carnet.supprimerEnfant(m_enfant);
     remplir();
+}
+
+void FenetreCarnet::exporter()
+{
+    // Which children: all are checked, the adult unchecks.
+    QDialog choix(this);
+    choix.setWindowTitle(QStringLiteral("Exporter le carnet"));
+    auto* v = new QVBoxLayout(&choix);
+    v->addWidget(new QLabel(QStringLiteral("Enfants à emporter :"), &choix));
+    auto* liste = new QListWidget(&choix);
+    for (const Enfant& e : m_carnet.enfants()) {
+        auto* it = new QListWidgetItem(nomAffiche(e), liste);
+        it->setData(Qt::UserRole, e.id);
+        it->setCheckState(Qt::Checked);
+    }
+    v->addWidget(liste);
+    auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &choix);
+    boutons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Exporter…"));
+    boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    connect(boutons, &QDialogButtonBox::accepted, &choix, &QDialog::accept);
+    connect(boutons, &QDialogButtonBox::rejected, &choix, &QDialog::reject);
+    v->addWidget(boutons);
+    if (choix.exec() != QDialog::Accepted) return;
+    QList<qint64> ids;
+    QStringList noms;
+    for (int i = 0; i < liste->count(); ++i)
+        if (liste->item(i)->checkState() == Qt::Checked) {
+            ids << liste->item(i)->data(Qt::UserRole).toLongLong();
+            noms << liste->item(i)->text();
+        }
+    if (ids.isEmpty()) return;
+    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Exporter le carnet"),
+                                             QDir(dossier).filePath(nomFichierEchange(noms)),
+                                             QStringLiteral("Carnet de Kimbalo (*%1)").arg(extensionEchange()));
+    if (f.isEmpty()) return;
+    if (!f.endsWith(extensionEchange())) f += extensionEchange();
+    const BilanEchange b = exporterCarnet(m_carnet, f, ids);
+    if (!b.ok) {
+        QMessageBox::warning(this, windowTitle(), b.erreur);
+        return;
+    }
+    QMessageBox::information(this, windowTitle(),
+                             QStringLiteral("Le carnet de %1 enfant(s) et %2 exercice(s) a été écrit dans « %3 ». "
+                                            "Sur l'autre ordinateur : Carnet de progrès, « Importer… ».")
+                                 .arg(b.enfants)
+                                 .arg(b.exercices)
+                                 .arg(QDir::toNativeSeparators(f)));
+}
+
+void FenetreCarnet::importer()
+{
+    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString f = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Importer un carnet"), dossier,
+        QStringLiteral("Carnet de Kimbalo (*%1);;Tous les fichiers (*)").arg(extensionEchange()));
+    if (f.isEmpty()) return;
+    importerFichier(f, [this](const ImportCarnet::Homonyme& h) { return demanderJonction(h.nom); });
+}
+
+bool FenetreCarnet::demanderJonction(const QString& nom)
+{
+    QMessageBox q(QMessageBox::Question, QStringLiteral("Importer un carnet"),
+                  QStringLiteral("Le carnet importé a un enfant « %1 », et ce carnet aussi, mais ils ont commencé sur "
+                                 "deux ordinateurs différents. Est-ce le même enfant ?\n\nRéunis, leurs exercices "
+                                 "n'en font qu'un carnet, et la question ne sera plus posée.")
+                      .arg(nom),
+                  QMessageBox::NoButton, this);
+    q.setTextFormat(Qt::PlainText);
+    QPushButton* reunir = q.addButton(QStringLiteral("Le même : réunir"), QMessageBox::YesRole);
+    q.addButton(QStringLiteral("Deux enfants : garder à part"), QMessageBox::NoRole);
+    q.exec();
+    return q.clickedButton() == reunir;
+}
+
+BilanEchange FenetreCarnet::importerFichier(const QString& fichier,
+                                            const std::function<bool(const ImportCarnet::Homonyme&)>& joindre)
+{
+    const BilanEchange b = importerCarnet(m_carnet, fichier, joindre);
+    remplir();
+    if (!b.ok) QMessageBox::warning(this, windowTitle(), b.erreur);
+    else QMessageBox::information(this, windowTitle(), b.resume(fichier));
+    return b;
+}
+
+void FenetreCarnet::classe()
+{
+    FenetreClasse f(m_carnet, this);
+    f.exec();
 }

@@ -65,7 +65,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kimbalo.example/)
 # their labels ask for, Qt's platform and SQLite plugins and its French texts are only
 # loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fonts-liberation2, fonts-dejavu-core, qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n")
+# libsndfile (the import of the adult's recordings) and LAME (their encoding) are
+# linked and found by dpkg-shlibdeps too; named here as well so that a build
+# without dpkg-dev still asks for them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fonts-liberation2, fonts-dejavu-core, qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n, libsndfile1, libmp3lame0")
 # The synopsis line is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Kimbalo helps young children learn to read French, by ear and with the

@@ -4,6 +4,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/enregistrements.h"
+#include "engine/noms.h"
 
 LecteurLecons lireLeconsSurDisque()
 {
@@ -51,11 +52,40 @@ Ecran Exercice::reprendre()
 void Exercice::comexe(quint16 n)
 {
     m_numexe = n;
+    m_enRevision = false;
+    m_revision.clear();
+    commencer();
+}
+
+void Exercice::comrevision(const QList<ItemRevision>& items)
+{
+    m_enRevision = true;
+    m_revision = items.mid(0, k_elementsParExercice);
+    commencer();
+}
+
+void Exercice::commencer()
+{
     m_numitem = 1;
     m_erreurs = 0;
     m_fautes = 0;
     m_erreursItems.clear();
+    m_items.clear();
+    m_fautesItem.clear();
     m_sac.clear();
     m_debut = horloge();
     allerA(Ecran::exercice);
+}
+
+quint16 Exercice::nombreItems() const
+{
+    return m_enRevision ? quint16(m_revision.size()) : quint16(k_elementsParExercice);
+}
+
+QList<QByteArray> Exercice::liste(quint16 n)
+{
+    choixfichier();
+    QList<QByteArray> l;
+    for (quint16 i = 0; i < k_elementsParExercice; ++i) l << m_lire(m_fichmots, TailleMot, numeroMot(n, i));
+    return l;
 }

@@ -9,12 +9,14 @@
 // How an item is drawn: attriblabel() then attribmot() (exercice.cpp, with the
 // distractor rule of intrus.h). How a click is judged: juger() (exercice.cpp).
 #include "engine/hasard.h"
+#include "engine/item.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -33,8 +35,18 @@ struct ExerciceFini
     int categorie = 0;  // 0..5
     int exercice = 1;   // 1..10
     QDateTime debut, fin;
-    QList<int> erreurs;  // wrong clicks of each item, in order
-    QString remarque;    // the closing remark played: "tbien", "cbien" or "faute"
+    QList<int> erreurs;     // wrong clicks of each item, in order
+    QString remarque;       // the closing remark played: "tbien", "cbien" or "faute"
+    QList<ItemJoue> items;  // each item, in the order asked (none in notebooks kept before items were)
+};
+
+// One item of a review: where its exercise's list holds it, and its two wrong
+// pictures as lesson records (Windows-1252), chosen by the path's rules.
+struct ItemRevision
+{
+    quint16 exercice = 1;  // 1..10, of the current category
+    quint16 index = 0;     // 0..9 in that exercise's list
+    std::array<QByteArray, 2> intrus;
 };
 
 // Reads one record of a lesson file given by program path (engine/enregistrements.h
@@ -84,6 +96,10 @@ public:
     // Draws the slot of the right picture and the two distractors, which never
     // show the same picture while the item's rule offers another.
     void attribmot();
+    // The item's prompt has been heard to its end (the window knows when): the
+    // time to the right click counts from here, by the model's clock. Heard again
+    // (the parrot), it counts from the last hearing.
+    void consigneEntendue();
     // A click on answer slot k (0..2).
     Reponse juger(quint16 k);
     // After the right answer's praise, before the next item is drawn: its
@@ -97,6 +113,18 @@ public:
     // What the item's prompt says after its instruction: the word's recording,
     // read again from its lesson file, or the sentence's recording.
     QByteArray sonItem();
+
+    // ---- A review (« Révision ») ----
+    // Up to 10 items of the current category, each asked once, with the wrong
+    // pictures given; kept as exercise k_exerciceRevision. While an item of it is
+    // asked, numexe() is the exercise whose list holds that item, so that its
+    // record, sentence and pictures are read as there.
+    void comrevision(const QList<ItemRevision>& items);
+    bool enRevision() const { return m_enRevision; }
+    // Items in the exercise under way: 10, fewer in a review.
+    quint16 nombreItems() const;
+    // The ten records of exercise n of the current category, in list order.
+    QList<QByteArray> liste(quint16 n);
 
     // ---- Lesson records ----
     void choixfichier();
@@ -133,6 +161,10 @@ signals:
 
 private:
     void allerA(Ecran e);
+    void commencer();
+    // Record i of the exercise, checked as a file name (throws KimErreur naming the lesson file).
+    QByteArray lireNom(quint16 i);
+    void montrer(quint16 slot, const QByteArray& enregistrement);
 
     Hasard& m_hasard;
     LecteurLecons m_lire;
@@ -156,4 +188,13 @@ private:
     std::array<quint16, 3> m_ordre{0, 1, 2};
     QDateTime m_debut;
     QList<int> m_erreursItems;
+    // The item under way: the records shown by slot, the wrong ones clicked, when
+    // its prompt was heard; and the items answered so far.
+    std::array<QByteArray, 3> m_enregistrements;
+    QStringList m_fautesItem;
+    QDateTime m_finConsigne;
+    QList<ItemJoue> m_items;
+    bool m_enRevision = false;
+    QList<ItemRevision> m_revision;
+    qsizetype m_itemRevision = 0;  // the review's item under way
 };

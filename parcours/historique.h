@@ -7,26 +7,13 @@
 //
 // Texts are the lesson records' texts (a teacher may renumber the lesson files),
 // in Unicode: the caller turns the Windows-1252 records into text.
+#include "engine/item.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <compare>
-
-// One item answered: asked until the right click.
-struct ItemJoue
-{
-    int categorie = 0;
-    // The exercise whose list holds the item (1..10), in a review too: its rule
-    // of wrong pictures is that exercise's.
-    int exercice = 1;
-    QString texte;       // the record asked
-    QStringList images;  // the three pictures shown, by slot, each as its record's text
-    QStringList fautes;  // the pictures clicked wrong, in order
-    qint64 delaiMs = 0;  // from the end of the prompt to the right click
-    bool justeDuPremierCoup() const { return fautes.isEmpty(); }
-    bool operator==(const ItemJoue&) const = default;
-};
 
 // An exercise played to its end (a half-played one is never kept).
 struct ExerciceJoue
@@ -38,10 +25,6 @@ struct ExerciceJoue
     int justesDuPremierCoup() const;
     bool operator==(const ExerciceJoue&) const = default;
 };
-
-// The exercise number a review (« Révision ») is kept under: it belongs to no
-// list, so it counts for no exercise's mastery.
-constexpr int k_exerciceRevision = 0;
 
 // A child's history, in any order: two notebooks merged may interleave.
 using Historique = QList<ExerciceJoue>;

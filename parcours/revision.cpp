@@ -28,6 +28,7 @@ std::vector<Etat> etats(const Historique& h)
     for (const ExerciceJoue* e : chronologie(h)) {
         const QDate jour = e->fin.date();
         for (const ItemJoue& i : e->items) {
+            if (i.texte.isEmpty()) continue;  // kept before items were: its text is not known
             auto p = places.constFind({i.categorie, i.texte});
             if (p == places.cend()) {
                 p = places.insert({i.categorie, i.texte}, s.size());

@@ -59,6 +59,10 @@ Cadre::Cadre(QWidget* planche, std::function<QImage()> mur) : m_planche(planche)
     // keep, no painter state saved around it.
     setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing | QGraphicsView::DontSavePainterState);
     m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+    // The board and the margins cover the whole view: nothing to fill beneath
+    // them at each frame of a dancing letter.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setScene(&m_scene);
     m_proxy = new Porteur;
     m_proxy->setWidget(planche);
@@ -97,6 +101,26 @@ Cadre* Cadre::de(const QWidget* w)
         if (auto* c = qobject_cast<Cadre*>(v)) return c;
     return nullptr;
 }
+
+void Cadre::repeindre(const QWidget* controle)
+{
+    // The board lies at the scene's origin: its points are the scene's.
+    const QRect place(controle->mapTo(m_planche, QPoint(0, 0)), controle->size());
+    viewport()->repaint(mapFromScene(QRectF(place)).boundingRect().adjusted(-1, -1, 1, 1));
+}
+
+void Cadre::accueillir(QWidget* fenetre)
+{
+    // A plain item, not a window of the scene (a panel), which would take the
+    // scene's activation and leave the board's first right click unanswered.
+    // Hidden until its owner shows it, as a window of its own would be.
+    if (!fenetre->isVisible()) fenetre->hide();
+    QGraphicsProxyWidget* p = m_scene.addWidget(fenetre);
+    p->setZValue(1);
+    p->setPos(QPointF(m_planche->width() - fenetre->width(), m_planche->height() - fenetre->height()) / 2);
+}
+
+void Cadre::murChange() { viewport()->update(); }
 
 double echelleAffichage(const QWidget* w)
 {
@@ -188,7 +212,9 @@ void Cadre::drawBackground(QPainter* p, const QRectF& zone)
     if (planche.contains(zone)) return;
     const QImage mur = m_mur ? m_mur() : QImage();
     if (mur.isNull()) {
-        p->fillRect(zone, Qt::white);
+        // Before the wall is read (the first frame), the board's own colour,
+        // which the board shows meanwhile.
+        p->fillRect(zone, m_planche->palette().color(QPalette::Window));
         return;
     }
     const QRectF visible = mapToScene(viewport()->rect()).boundingRect().united(zone);

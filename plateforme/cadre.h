@@ -36,6 +36,17 @@ public:
 
     // The frame showing the window of `w`, if it is shown by one.
     static Cadre* de(const QWidget* w);
+    // Paints the place of `controle`, a control of the board, now.
+    void repeindre(const QWidget* controle);
+
+    // Shows the window `fenetre` (the splash) inside the frame, above the board
+    // and centred on it, scaled with it: a window of its own would stand at the
+    // screen's scale, and below a full-screen frame where a window manager puts
+    // full-screen windows above the others. It leaves the scene when destroyed.
+    void accueillir(QWidget* fenetre);
+    // The board's wall has changed (read after the first frame): the margins,
+    // drawn until then in the board's plain colour, are drawn again.
+    void murChange();
 
 signals:
     // Device pixels per board pixel: the factor times the screen's pixel ratio.

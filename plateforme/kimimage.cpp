@@ -20,6 +20,7 @@ struct KimImage::Trames
     std::vector<int> delais;     // ms each frame stays
     QSize taille;                // in control pixels
     double echelle = 1;          // device pixels per control pixel
+    bool premiere = false;       // only the first frame of an animation, the rest read when it first moves
 };
 
 namespace {
@@ -37,19 +38,23 @@ FichierImage examiner(const QString& chemin)
 // The frames of a picture file drawn at `resolution` times its size, made for
 // `echelle`: kept while a control shows them, so that a dancing letter reloaded
 // before each prompt, or a picture shown by several controls, is decoded once.
-std::shared_ptr<const KimImage::Trames> preparer(const QString& chemin, int resolution, double echelle, QString& erreur)
+// An animation is read whole only once it plays (`premiere` false): those of
+// screens not yet shown hold one frame.
+std::shared_ptr<const KimImage::Trames> preparer(const QString& chemin, int resolution, double echelle, bool premiere,
+                                                 QString& erreur)
 {
     using Trames = KimImage::Trames;
     using Gardees = QHash<QString, std::weak_ptr<const Trames>>;
     static Gardees gardees;
     const QFileInfo info(chemin);
-    const QString cle = QStringLiteral("%1|%2|%3|%4")
+    const QString cle = QStringLiteral("%1|%2|%3|%4|%5")
                             .arg(chemin)
                             .arg(info.size())
                             .arg(info.lastModified().toMSecsSinceEpoch())
-                            .arg(echelle);
+                            .arg(echelle)
+                            .arg(premiere);
     if (auto t = gardees.value(cle).lock()) return t;
-    ImageLue lue = lireTrames(chemin);
+    ImageLue lue = lireTrames(chemin, premiere ? 1 : k_tramesMax);
     if (lue.trames.empty()) {
         erreur = lue.erreur;
         return nullptr;
@@ -57,12 +62,17 @@ std::shared_ptr<const KimImage::Trames> preparer(const QString& chemin, int reso
     auto t = std::make_shared<Trames>();
     t->taille = lue.trames.front().size() / resolution;
     t->echelle = echelle;
+    t->premiere = lue.suite;
     t->delais = std::move(lue.delais);
     // Scaled once here: a smooth scale at each paint is spread over the toolkit's
-    // threads, waking them at every frame of an animation.
+    // threads, waking them at every frame of an animation. Made larger, an opaque
+    // picture takes the screen's own pixels: the wall under a dancing letter is
+    // copied at each frame, and in three bytes a pixel each copy converts it.
     const QSize taille = (QSizeF(t->taille) * echelle).toSize();
     for (QImage& i : lue.trames) {
-        if (i.size() != taille) i = i.scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (i.size() != taille)
+            i = i.scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(i.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         i.setDevicePixelRatio(echelle);
         t->images.push_back(std::move(i));
     }
@@ -73,11 +83,11 @@ std::shared_ptr<const KimImage::Trames> preparer(const QString& chemin, int reso
 
 // The picture `hote` made for `echelle`: from its finer drawing when one suits;
 // if that cannot be read, from the picture itself.
-std::shared_ptr<const KimImage::Trames> lire(const QString& hote, double echelle, QString& erreur)
+std::shared_ptr<const KimImage::Trames> lire(const QString& hote, double echelle, QString& erreur, bool premiere = true)
 {
     const ChoixImage choix = choisirImage(hote, echelle, examiner);
-    auto t = preparer(choix.chemin, choix.resolution, echelle, erreur);
-    if (!t && choix.resolution != 1) t = preparer(hote, 1, echelle, erreur);
+    auto t = preparer(choix.chemin, choix.resolution, echelle, premiere, erreur);
+    if (!t && choix.resolution != 1) t = preparer(hote, 1, echelle, premiere, erreur);
     return t;
 }
 }  // namespace
@@ -122,10 +132,11 @@ void KimImage::copier(const KimImage& autre)
     m_hote = autre.m_hote;
     m_source = autre.m_source;
     auto t = autre.m_trames;
-    if (t && t->images.size() > 1) {  // the first frame, still
+    if (t && (t->images.size() > 1 || t->premiere)) {  // the first frame, still
         auto premiere = std::make_shared<Trames>(*t);
         premiere->images.resize(1);
         premiere->delais.resize(1);
+        premiere->premiere = false;
         t = std::move(premiere);
     }
     montrer(std::move(t));
@@ -152,7 +163,8 @@ void KimImage::paintEvent(QPaintEvent* e)
     if (std::abs(echelle - m_trames->echelle) > 1e-6 && !m_hote.isEmpty()) {
         // Shown at another scale than its frames were made for: made again once.
         QString erreur;
-        if (auto autres = lire(m_hote, echelle, erreur); autres && autres->images.size() == m_trames->images.size())
+        if (auto autres = lire(m_hote, echelle, erreur, m_trames->premiere);
+            autres && autres->images.size() == m_trames->images.size())
             m_trames = std::move(autres);
     }
     const QImage& image = m_trames->images[size_t(m_trame)];
@@ -187,17 +199,22 @@ void KimImage::hideEvent(QHideEvent*) { m_minuterie.stop(); }
 
 void KimImage::demarrer()
 {
-    if (m_trames && m_trames->images.size() > 1)
+    if (m_trames && (m_trames->images.size() > 1 || m_trames->premiere))
         m_minuterie.start(m_trames->delais[size_t(m_trame)], Qt::CoarseTimer, this);
 }
 
 void KimImage::timerEvent(QTimerEvent* e)
 {
     if (e->timerId() != m_minuterie.timerId()) return QWidget::timerEvent(e);
+    if (m_trames->premiere) {  // it moves: now the other frames
+        QString erreur;
+        if (auto toutes = lire(m_hote, m_trames->echelle, erreur, false)) m_trames = std::move(toutes);
+        if (m_trames->images.size() < 2) return m_minuterie.stop();
+    }
     m_trame = (m_trame + 1) % int(m_trames->images.size());
     demarrer();
     // Painted now, from this tick: a later repaint is one more turn of the event
-    // loop. Inside the scaled board the view's scene gathers the change itself.
-    if (window()->graphicsProxyWidget()) update();
+    // loop, and inside the scaled board two more (its scene, then its view).
+    if (Cadre* c = Cadre::de(this)) c->repeindre(this);
     else repaint();
 }

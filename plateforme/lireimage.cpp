@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 
 QByteArray formatImage(const QByteArray& debut)
 {
@@ -18,7 +19,7 @@ namespace {
 int delaiAffiche(int ms) { return ms <= 10 ? 100 : ms; }
 }  // namespace
 
-ImageLue lireTrames(QIODevice& appareil)
+ImageLue lireTrames(QIODevice& appareil, int tramesMax)
 {
     ImageLue lue;
     // The format named, not guessed: asked to find it, the toolkit loads every
@@ -36,7 +37,7 @@ ImageLue lireTrames(QIODevice& appareil)
         lue.erreur = QStringLiteral("image trop grande (%1 × %2)").arg(annoncee.width()).arg(annoncee.height());
         return lue;
     }
-    while (int(lue.trames.size()) < k_tramesMax) {
+    while (int(lue.trames.size()) < std::min(tramesMax, k_tramesMax)) {
         QImage trame = lecteur.read();
         if (trame.isNull()) break;
         if (!lue.trames.empty() && trame.size() != lue.trames.front().size()) break;
@@ -47,11 +48,12 @@ ImageLue lireTrames(QIODevice& appareil)
         lue.delais.push_back(delaiAffiche(lecteur.nextImageDelay()));
         if (!lecteur.supportsAnimation() || !lecteur.canRead()) break;
     }
+    lue.suite = int(lue.trames.size()) == tramesMax && lecteur.supportsAnimation() && lecteur.canRead();
     if (lue.trames.empty()) lue.erreur = lecteur.errorString();
     return lue;
 }
 
-ImageLue lireTrames(const QString& chemin)
+ImageLue lireTrames(const QString& chemin, int tramesMax)
 {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -59,12 +61,12 @@ ImageLue lireTrames(const QString& chemin)
         lue.erreur = f.errorString();
         return lue;
     }
-    return lireTrames(f);
+    return lireTrames(f, tramesMax);
 }
 
 QImage lireImage(const QString& chemin)
 {
-    const ImageLue lue = lireTrames(chemin);
+    const ImageLue lue = lireTrames(chemin, 1);
     return lue.trames.empty() ? QImage() : lue.trames.front();
 }
 

@@ -21,6 +21,7 @@ struct ImageLue
     std::vector<QImage> trames;  // empty when nothing could be read
     std::vector<int> delais;     // ms each frame stays, one per frame
     QString erreur;              // why nothing was read, for a message
+    bool suite = false;          // more frames follow those read (read at most `tramesMax`)
 };
 
 // The largest side a picture may have: three times the board, its finest drawing.
@@ -30,8 +31,9 @@ inline constexpr int k_tramesMax = 256;
 
 // Read from `appareil` (open for reading) by the toolkit's reader of the format
 // its first bytes announce, or from file or resource `chemin`.
-ImageLue lireTrames(QIODevice& appareil);
-ImageLue lireTrames(const QString& chemin);
+// At most `tramesMax` frames: an animation not yet shown needs only its first.
+ImageLue lireTrames(QIODevice& appareil, int tramesMax = k_tramesMax);
+ImageLue lireTrames(const QString& chemin, int tramesMax = k_tramesMax);
 // The first frame of the picture in `chemin` (null if unreadable).
 QImage lireImage(const QString& chemin);
 // The size its header announces, without reading its pixels (empty if unreadable).

@@ -49,6 +49,34 @@ QPoint placerSurEcran(QPoint point, QSize taille)
     return ecran ? placerDans(point, taille, ecran->availableGeometry()) : point;
 }
 
+void ouvrirSurEcran(QWidget* fenetre)
+{
+    const QWidget* hote = fenetre->parentWidget() ? fenetre->parentWidget()->window() : nullptr;
+    const QScreen* ecran = hote ? hote->screen() : QGuiApplication::primaryScreen();
+    if (!ecran) return;
+    const QRect dispo = ecran->availableGeometry();
+    // What the window manager adds around a window, as another window of the
+    // program shows it; a title bar's worth until one is known.
+    QMargins bord(10, 40, 10, 10);
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible() && !w->frameMargins().isNull()) {
+            bord = w->frameMargins();
+            break;
+        }
+    }
+    const QSize voulue = fenetre->testAttribute(Qt::WA_Resized) ? fenetre->size() : fenetre->sizeHint();
+    const QSize taille = voulue.boundedTo(dispo.size().shrunkBy(bord)).expandedTo(fenetre->minimumSize());
+    const QSize exterieur = taille.grownBy(bord);
+    const QPoint centre = hote ? hote->frameGeometry().center() : dispo.center();
+    QPoint coin = centre - QPoint(exterieur.width() / 2, exterieur.height() / 2);
+    coin.setX(
+        std::clamp(coin.x(), dispo.left(), std::max(dispo.left(), dispo.left() + dispo.width() - exterieur.width())));
+    coin.setY(
+        std::clamp(coin.y(), dispo.top(), std::max(dispo.top(), dispo.top() + dispo.height() - exterieur.height())));
+    fenetre->resize(taille);
+    fenetre->move(coin);  // a window's place is its frame's
+}
+
 void ramenerDevant(QWidget* fenetre, bool pleinEcran)
 {
     Qt::WindowStates etat = fenetre->windowState() & ~Qt::WindowMinimized;

@@ -25,6 +25,11 @@ QPoint placerDans(QPoint point, QSize taille, const QRect& disponible);
 // of the desktop left out).
 QPoint placerSurEcran(QPoint point, QSize taille);
 
+// Sizes and places a side window of the board (the notebook, the about window)
+// before it is shown: whole within the available area of its parent's screen,
+// title bar and borders included, centred on its parent as far as it can be.
+void ouvrirSurEcran(QWidget* fenetre);
+
 // Brings a window back in front, raised and active, as it was before it was
 // minimised: full screen when `pleinEcran` (a window manager may have dropped
 // that state while it was iconified), else normal or maximised as it was.

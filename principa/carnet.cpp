@@ -6,6 +6,8 @@
 #include "carnet/etoile.h"
 #include "carnet/fenetrecarnet.h"
 #include "plateforme/accessible.h"
+#include "plateforme/cadre.h"
+#include "parcours/maitrise.h"
 #include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
 #include "principa/legendes.h"
@@ -73,8 +75,13 @@ void Tprincipale::brancherCarnet(std::function<Carnet*()> ouvrir)
     connect(Quijoue1, &QAction::triggered, this,
             [this] { m_parole.demander(Entree::menu, [this] { return sansAttente([this] { Quijoue1Click(); }); }); });
     // The menu tells whether the notebook can be read and who can be chosen.
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { carnet(); });
+    // Read again each time: an import from the command line may have added children.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        if (carnet()) Quijoue1->setEnabled(m_carnet->enfants().size() >= 2);
+    });
+    brancherParcours();
     connect(&m_exercice, &Exercice::exerciceFini, this, [this](const ExerciceFini& e) {
+        oublierHistorique();
         // Not written (a full disk, a folder that cannot be written): kept in
         // memory by the notebook, which tries again at the next chance.
         if (!carnet() || m_carnet->enregistrer(m_enfant, e)) return;
@@ -102,12 +109,15 @@ void Tprincipale::badges(bool montrer)
     for (QLabel* e : m_etoiles) e->hide();
     if (!montrer) return;
     const auto exe = exercices();
+    // The colour is the best result, the fill the mastery (half: played, whole: acquired).
+    const QMap<CleExercice, Maitrise> maitrise = maitrises(historique());
     for (const CaseCarnet& c : m_carnet->grille(m_enfant)) {
         if (c.categorie != m_exercice.typeexe() || c.exercice < 1 || c.exercice > 10) continue;
         KimLabel* l = exe[size_t(c.exercice - 1)];
         if (l->isHidden()) continue;
         QLabel* e = m_etoiles[size_t(c.exercice - 1)];
-        e->setPixmap(etoile(k_etoile, couleurRemarque(c.meilleure)));
+        e->setPixmap(etoile(k_etoile, couleurRemarque(c.meilleure),
+                            remplissage(maitrise.value({c.categorie, c.exercice}, Maitrise::enCours))));
         // Just after the caption, at mid-height: the captions themselves never move.
         e->move(l->x() + l->width() + 1, l->y() + (l->height() - k_etoile) / 2);
         e->raise();
@@ -195,6 +205,7 @@ bool Tprincipale::montrerQuiJoue()
 
 void Tprincipale::appliquerOptions(const Enfant& e)
 {
+    if (m_enfant != e.id) oublierHistorique();
     m_enfant = e.id;
     // Nothing saved: the start values (both off).
     // The switch first: the toggles below keep every option of the child.
@@ -268,8 +279,12 @@ void Tprincipale::Carnetdeprogres1Click()
     if (!carnet() || !m_carnet->consultable()) return;
     // Modal for the board, but not waited for here: what it changes is taken
     // into account when it closes.
-    auto* f = new FenetreCarnet(*m_carnet, m_enfant, this);
+    // A window of the screen's own, above the board: one belonging to the board
+    // itself would be drawn inside it, scaled, under its dancing letter.
+    auto* f = new FenetreCarnet(*m_carnet, m_enfant, fenetreHote(this), m_exercice.horloge);
+    f->setWindowFlag(Qt::BypassGraphicsProxyWidget);
     f->setAttribute(Qt::WA_DeleteOnClose);
+    ouvrirSurEcran(f);
     connect(f, &QDialog::finished, this, [this] {
         // Children may have been added, renamed or removed.
         const QList<Enfant> enfants = m_carnet->enfants();
@@ -277,9 +292,14 @@ void Tprincipale::Carnetdeprogres1Click()
         bool present = false;
         for (const Enfant& e : enfants) present = present || e.id == m_enfant;
         if (!present && !enfants.isEmpty()) m_enfant = enfants.first().id;
+        oublierHistorique();
         Carnetdeprogres1->setEnabled(m_carnet->consultable());
         if (!quijoue || quijoue->isHidden()) montrerJoueur();
-        if (!choix->isHidden()) badges(true);
+        if (!choix->isHidden()) {
+            badges(true);
+            montrerRevision(true);
+        }
+        marquerSuggestion();
     });
     f->open();
 }

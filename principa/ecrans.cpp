@@ -11,6 +11,7 @@
 void Tprincipale::voireleve(bool montrer)
 {
     for (KimImage* e : eleves()) e->setVisible(montrer);
+    marquerSuggestion();
 }
 
 void Tprincipale::notevisible(bool montrer)
@@ -30,6 +31,8 @@ void Tprincipale::visuexe(bool montrer)
     fleche->setVisible(montrer);
     for (int k = 5; k < 10; ++k) exe[size_t(k)]->setVisible(montrer && k < cat.exercices);
     badges(montrer);
+    montrerRevision(montrer);
+    marquerSuggestion();
 }
 
 void Tprincipale::posimo()

@@ -5,6 +5,7 @@
 
 #include "apropo/tapp.h"
 #include "options/curseuranime.h"
+#include "plateforme/cadre.h"
 #include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
 #include "presen/tpresent.h"
@@ -55,6 +56,8 @@ void Tprincipale::formcreate()
     imgfond->charger(fondPourProfondeur(profondeurCouleurs()));
     imgfond->move(0, 0);
     imgfond->resize(792, 573);
+    // A scaled board's margins continue this wall: drawn again with it.
+    if (Cadre* c = Cadre::de(this)) c->murChange();
     centrer(Label1);
     bruitage = false;
     imgbruit->charger("donnees\\bruitag2.gif");
@@ -137,5 +140,8 @@ void Tprincipale::Apropos1Click()
 {
     if (!App && AppAuBesoin) App = AppAuBesoin();
     // Modal, but not waited for here: the reveal and the splash's end go on behind it.
-    if (App) App->open();
+    if (App) {
+        ouvrirSurEcran(App);
+        App->open();
+    }
 }

@@ -21,6 +21,7 @@
 // the input that comes is held or dropped by the policy of engine/parole.h.
 #include "engine/exercice.h"
 #include "engine/parole.h"
+#include "parcours/historique.h"
 #include "plateforme/kimimage.h"
 #include "plateforme/kimlabel.h"
 
@@ -38,6 +39,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Carnet;
 struct Enfant;
@@ -49,6 +51,7 @@ class CurseurAnime;
 class Cadre;
 class QLabel;
 class AccesPlanche;
+class QDialog;
 
 class Tprincipale : public QWidget
 {
@@ -240,6 +243,23 @@ public:
     QLabel* joueur = nullptr;    // who plays, small at the top, with two children or more
     qint64 enfant() const { return m_enfant; }
 
+    // ---- The adult's voice (voixadulte.cpp) ----
+    // Adds « Voix… » to the menu; `fenetre` makes the window (the program gives
+    // it the real player). While it is open the board says nothing and waits:
+    // the entry's sequence lasts until the window closes.
+    void brancherVoix(std::function<QDialog*(QWidget* parent)> fenetre);
+    QCoro::Task<> Voix1Click();
+    QAction* Voix1 = nullptr;
+
+    // ---- The child's path (parcours.cpp), with a notebook only ----
+    // The still mark round the suggested pupil or exercise, and the « Révision »
+    // choice of a category's list, shown when 3 of its items are due.
+    QWidget* suggestion = nullptr;
+    KimLabel* revision = nullptr;
+    void marquerSuggestion();
+    void montrerRevision(bool montrer);
+    QCoro::Task<> revisionClick();
+
 signals:
     // The main window was closed: the program ends.
     void fermee();
@@ -260,6 +280,10 @@ private:
     void appliquerOptions(const Enfant& e);
     void montrerAvis();
     void montrerJoueur();
+    void brancherParcours();
+    // The current child's history as the notebook keeps it, read again after a change.
+    const Historique& historique();
+    void oublierHistorique();
 
     Lecteur& m_lecteur;
     Hasard& m_hasard;
@@ -269,9 +293,11 @@ private:
     std::unique_ptr<CurseurAnime> m_curseur;
     AccesPlanche* m_acces = nullptr;
     std::function<Carnet*()> m_ouvrirCarnet;  // until carnet() first runs
+    std::function<QDialog*(QWidget*)> m_fenetreVoix;
     Carnet* m_carnet = nullptr;
     qint64 m_enfant = 0;
     std::array<QLabel*, 10> m_etoiles{};
+    std::optional<Historique> m_historique;
     bool m_carnetVerifie = false;  // checked, and the adult told, at the reveal
     bool m_complete = false;       // completer() has run
     bool m_revele = false;         // the board has been revealed: the adult may be told

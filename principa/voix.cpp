@@ -61,6 +61,7 @@ QCoro::Task<> Tprincipale::attribson(qint16 kind)
     } else if (kind == 0) {
         co_await lison(m_exercice.phrases() ? "choisim" : "clique", true);
         co_await lison(m_exercice.sonItem(), false);
+        m_exercice.consigneEntendue();
     }
 }
 

@@ -5,9 +5,13 @@
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 #include "plateforme/journal.h"
+#include "voix/rangement.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QFile>
 #include <QObject>
 #include <QTimer>
@@ -94,6 +98,7 @@ struct LecteurSdl::Etat
     QDeadlineTimer finFactice{0};  // end of the current play on the dummy driver
     double echelle = 1;            // see `lireEchelle`
     QFile journal;                 // see `noter`
+    QSet<QString> abimes;          // the adult's recordings found damaged, told once
     QObject reveil;                // lives in the interface thread; the callback posts to it
     QTimer repos;
     // Recordings started while the next one is already handed over: each is
@@ -426,7 +431,32 @@ LecteurSdl::Remise LecteurSdl::derniereRemise() const
 void LecteurSdl::demarrer(const QByteArray& programme, quint64 numero)
 {
     // Decoding first: a missing or damaged file fails before the device is touched.
-    Pcm pcm = decoderFichierMp3(programme);
+    // The adult's own recording comes first; a damaged one is told once and the
+    // content's plays instead.
+    Pcm pcm;
+    QByteArray nomJournal = programme;
+    const Recherche r = rechercher(programme, voixAdulte);
+    bool adulte = false;
+    if (!r.adulte.isEmpty() && QFileInfo::exists(r.adulte)) {
+        try {
+            QFile f(r.adulte);
+            if (!f.open(QIODevice::ReadOnly)) throw KimErreur(f.errorString());
+            pcm = decoderMp3(f.readAll(), QFile::encodeName(r.adulte));
+            adulte = true;
+            nomJournal = QFile::encodeName(r.adulte);
+        } catch (const KimErreur& e) {
+            if (!d->abimes.contains(r.adulte)) {
+                d->abimes.insert(r.adulte);
+                const QString message =
+                    QStringLiteral("L'enregistrement de votre voix « %1 » est abîmé : la voix de synthèse le "
+                                   "remplace. Enregistrez-le de nouveau ou supprimez-le dans « Voix… ».")
+                        .arg(QDir::toNativeSeparators(r.adulte));
+                qCWarning(lcSon).noquote() << message << e.message();
+                if (surVoixAbimee) surVoixAbimee(message);
+            }
+        }
+    }
+    if (!adulte) pcm = decoderFichierMp3(r.contenu);
     if (d->peripherique == 0) d->ouvrir();
     if (!d->raisonSilence.isEmpty() && surSilence) std::exchange(surSilence, {})(d->raisonSilence);
     // The decoded samples go with the conversion: only what the device is to get
@@ -448,7 +478,7 @@ void LecteurSdl::demarrer(const QByteArray& programme, quint64 numero)
         const qint64 maintenant = QDateTime::currentMSecsSinceEpoch();
         const qint64 avant = d->finsFactices.empty() ? 0 : d->finsFactices.back().first.remainingTime();
         const qint64 attente_ms = qRound64(double(duree_ms) * d->echelle);
-        d->noter(programme, maintenant + avant, duree_ms, attente_ms);
+        d->noter(nomJournal, maintenant + avant, duree_ms, attente_ms);
         d->finsFactices.emplace_back(QDeadlineTimer(avant + attente_ms, Qt::PreciseTimer), numero);
         if (d->finsFactices.size() == 1) d->armerFauxTemps();
         return;

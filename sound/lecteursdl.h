@@ -30,6 +30,13 @@ public:
     LecteurSdl();
     ~LecteurSdl() override;
 
+    // The adult's recordings, looked for before the content's at each play (so a
+    // change made from the command line is heard at once); empty (tests): none.
+    // The program sets it to dossierVoix().
+    QString voixAdulte;
+    // Called once per damaged recording of the adult (the content's plays instead).
+    std::function<void(const QString& message)> surVoixAbimee;
+
     // Called once, from the first play, when no sound output can be opened and
     // the program goes on in silence; given SDL's reason.
     std::function<void(const QString& raison)> surSilence;

@@ -3,7 +3,7 @@
 // What the window tests share: a player that records what it is asked to play,
 // a scripted random source, and a small content folder written on the fly.
 #include "engine/enregistrements.h"
-#include "engine/hasard.h"
+#include "hasard_scripte.h"
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 #include "principa/legendes.h"
@@ -49,22 +49,6 @@ protected:
         else entendu(numero);
     }
     void couper() override { enCours = 0; }
-};
-
-// Draws from a script first, then from a fixed-seed generator.
-struct HasardScripte : Hasard
-{
-    QList<unsigned> suite;
-    std::mt19937 gen{12345};
-    unsigned tirer(unsigned n) override
-    {
-        if (!suite.isEmpty()) {
-            const unsigned v = suite.takeFirst();
-            if (v >= n) qFatal("tirage scripté %u hors de 0..%u", v, n - 1);
-            return v;
-        }
-        return std::uniform_int_distribution<unsigned>(0, n - 1)(gen);
-    }
 };
 
 // A content folder: every lesson record of category c is "c<c>r<n>", with a
@@ -160,8 +144,9 @@ struct Banc
     {
         QDir::setCurrent(contenu.chemin());
         ancienRapporteur = installerRapporteur([this](const QString& m) { erreurs << m; });
-        for (const char* s : {"manege", "eleve", "choiexe", "clique", "choisim", "ocbien", "super", "genial", "cjuste",
-                              "faux", "trompe", "passa", "recomm", "finexe", "tbien", "cbien", "faute", "fin"})
+        for (const char* s :
+             {"manege", "eleve", "choiexe", "clique", "choisim", "revoir", "ocbien", "super", "genial", "cjuste",
+              "faux", "trompe", "passa", "recomm", "finexe", "tbien", "cbien", "faute", "fin"})
             contenu.son(s);
         for (int k = 0; k < 7; ++k) contenu.son("click" + QByteArray::number(k));
         for (int c = 0; c <= 5; ++c)

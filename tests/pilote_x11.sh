@@ -237,3 +237,23 @@ jusqua() {
 # The window's part of the last screenshot, as a binary PPM ($tmp/$1.ppm), for
 # helpers that read many pixels at once.
 fenetre_ppm() { convert "$tmp/ecran.png" -crop "792x573+$fx+$fy" +repage "$tmp/$1.ppm"; }
+
+# The start watched from outside (tests/guetteur_x11.py): guet_debut WIDTH HEIGHT
+# before the program starts, guet_fin once the pupils show; sets prises, vues,
+# mauvaises and accueil, and checks them: the program seen, no grab with margins
+# that do not carry the board's wall on (white ones), the splash seen at the
+# board's scale. The first bad grab becomes the screenshot kept on failure.
+guet_debut() {
+  rm -f "$tmp/guet.fin" "$tmp/guet-echec.ppm"
+  python3 "$dossier_pilote/guetteur_x11.py" depart "$1" "$2" "$tmp/guet.fin" "$tmp/guet-echec.ppm" >"$tmp/guet.txt" &
+  guet=$!
+}
+guet_fin() {
+  touch "$tmp/guet.fin"
+  wait "$guet"
+  eval "$(cat "$tmp/guet.txt")"
+  [ -s "$tmp/guet-echec.ppm" ] && convert "$tmp/guet-echec.ppm" "$tmp/ecran.png"
+  [ "${vues:-0}" -gt 0 ] || echec "démarrage : le programme n'est jamais apparu ($prises prises)"
+  [ "$mauvaises" = 0 ] || echec "démarrage : $mauvaises prises sur $vues aux marges qui ne continuent pas le mur"
+  [ "$accueil" -gt 0 ] || echec "démarrage : l'écran d'accueil, à l'échelle du tableau, jamais vu ($vues prises)"
+}

@@ -209,6 +209,57 @@ private slots:
         QCOMPARE(vue.pixelColor(m.ecran(QPointF(400, 300))), QColor(200, 200, 200));
     }
 
+    // On a 4:3 or 5:4 screen the real board leaves a margin under its rug: it
+    // carries the floor on, its boards' colour and the joints between them, and
+    // nothing of the rug (its dark rim once ran down there as a smear).
+    void margeSousLeTapis_data()
+    {
+        QTest::addColumn<QSize>("taille");
+        QTest::newRow("1280x1024") << QSize(1280, 1024);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+    }
+    void margeSousLeTapis()
+    {
+        QFETCH(QSize, taille);
+        Montage m;
+        const QDir donnees(QStringLiteral(KIMBALO_DATA "/donnees"));
+        for (const QString& f : donnees.entryList({QStringLiteral("imgfond*.bmp")})) {
+            const QString cible = m.banc.contenu.hote(QStringLiteral("donnees/") + f);
+            QFile::remove(cible);
+            QVERIFY(QFile::copy(donnees.filePath(f), cible));
+        }
+        const QImage mur(donnees.filePath(QStringLiteral("imgfond16m.bmp")));
+        QCOMPARE(mur.size(), QSize(792, 573));
+        // The floor by the left wall, clear of the rug, and the darkest of its joints there.
+        const QColor sol = mur.pixelColor(20, 572);
+        QColor joint = sol;
+        for (int x = 24; x <= 36; ++x)
+            if (mur.pixelColor(x, 572).value() < joint.value()) joint = mur.pixelColor(x, 572);
+        QVERIFY2(joint.value() < sol.value(), "pas de joint de plancher près du mur");
+        m.monter(taille);
+        const QImage vue = m.cadre->viewport()->grab().toImage();
+        const int bas = m.ecran(QPointF(0, 573)).y() + 1;
+        QVERIFY2(bas < taille.height() - 4, "pas de marge sous le tableau");
+        auto proche = [](QColor a, QColor b) {
+            return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                             std::abs(a.blue() - b.blue())}) <= 40;
+        };
+        int vus = 0;
+        for (int y = bas; y < taille.height(); y += 3) {
+            // Under the rug, from one end to the other.
+            for (int x = m.ecran(QPointF(70, 0)).x(); x <= m.ecran(QPointF(722, 0)).x(); ++x) {
+                const QColor c = vue.pixelColor(x, y);
+                ++vus;
+                QVERIFY2(proche(c, sol) || proche(c, joint),
+                         qPrintable(QStringLiteral("marge en %1,%2 : %3 au lieu du plancher %4 ou de ses joints %5")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(c.name(), sol.name(), joint.name())));
+            }
+        }
+        QVERIFY(vus > 1000);
+    }
+
     // « Plein écran » in the menu switches the frame and is kept for the next start.
     void pleinEcran()
     {

@@ -18,6 +18,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSignalSpy>
+#include <QPaintEngine>
+#include <climits>
+
+Q_DECLARE_METATYPE(Maitrise)
 
 namespace {
 ExerciceFini exercice(int cat, int exe, const QList<int>& erreurs, qint64 finMs = 0)
@@ -51,6 +55,120 @@ QByteArray lire(const QString& chemin)
 }
 
 qint64 defaut(const Carnet& c) { return c.enfants().value(0).id; }
+
+// Statements run on the file by another connection, as another program would.
+bool executer(const QTemporaryDir& d, const QStringList& instructions)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dehors"));
+        db.setDatabaseName(fichier(d));
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& i : instructions) ok = ok && q.exec(i);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("dehors"));
+    return ok;
+}
+
+int compter(const QTemporaryDir& d, const QString& requete)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("compte"));
+        db.setDatabaseName(fichier(d));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(requete) && q.next()) n = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("compte"));
+    return n;
+}
+
+// An exercise with its items: item k asks "mot<k>" beside "a<k>" and "b<k>",
+// missed once (for "a<k>") when k is in `rates`.
+ExerciceFini exerciceAvecItems(int cat, int exe, const QList<int>& rates, qint64 finMs)
+{
+    QList<int> erreurs(10, 0);
+    for (int k : rates) erreurs[k] = 1;
+    ExerciceFini e = exercice(cat, exe, erreurs, finMs);
+    for (int k = 0; k < 10; ++k) {
+        ItemJoue i{cat, exe, QStringLiteral("mot%1").arg(k), {}, {}, 800 + k};
+        i.images =
+            QStringList{QStringLiteral("a%1").arg(k), QStringLiteral("mot%1").arg(k), QStringLiteral("b%1").arg(k)};
+        if (rates.contains(k)) i.fautes << QStringLiteral("a%1").arg(k);
+        e.items << i;
+    }
+    return e;
+}
+
+// What a page says: every piece of text painted on it, in order.
+class PageLue : public QPaintDevice
+{
+public:
+    QString texte() const { return m_moteur.texte; }
+    QPaintEngine* paintEngine() const override { return &m_moteur; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 1600;
+        case PdmHeight: return 2260;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 190;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    struct Moteur : QPaintEngine
+    {
+        QString texte;
+        Moteur() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& t) override { texte += t.text(); }
+        Type type() const override { return QPaintEngine::User; }
+    };
+    mutable Moteur m_moteur;
+};
+
+// « ou » of the syllables taken for « on » on two days running, the other nine
+// right at the first click, each 1.5 s after its prompt (one item without a time).
+QList<ExerciceFini> ouPourOn(const QDateTime& premier)
+{
+    QList<ExerciceFini> l;
+    for (int jour = 0; jour < 2; ++jour) {
+        ExerciceFini e = exercice(1, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, premier.addDays(jour).toMSecsSinceEpoch());
+        for (int k = 0; k < 10; ++k) {
+            const QString t = QStringList{"ou", "on", "eau", "an", "or", "en", "ur", "am", "eu", "au"}[k];
+            ItemJoue i{1, 1, t, {t, "on", "eau"}, {}, k == 9 ? 0 : 1500};
+            if (k == 0) i = ItemJoue{1, 1, "ou", {"on", "ou", "an"}, {"on"}, 1500};
+            e.items << i;
+        }
+        l << e;
+    }
+    return l;
+}
+
+// What the notebook gives back of what was written: the same, to the millisecond.
+ExerciceJoue joue(const ExerciceFini& e) { return {e.categorie, e.exercice, e.debut, e.fin, e.items}; }
 
 // A damaged notebook in d: text instead of a database, or a real one with pages overwritten.
 void abimer(const QTemporaryDir& d, const QString& cas)
@@ -360,6 +478,207 @@ private slots:
         QVERIFY(c.avertissement().contains(QDir::toNativeSeparators(fichier(d))));
         QVERIFY(!c.enregistrer(1, exercice(0, 1, {0})));
         QCOMPARE(lire(fichier(d)), avant);
+    }
+
+    // Each item of a finished exercise comes back as it was written, in the
+    // order asked, reviews (kept as exercise 0) with them; a review shows in no
+    // cell of the grid. Removing a child removes its items.
+    void items_enregistres_et_relus()
+    {
+        QTemporaryDir d;
+        const qint64 t0 = QDateTime(QDate(2026, 3, 2), QTime(9, 30)).toMSecsSinceEpoch();
+        const ExerciceFini a = exerciceAvecItems(1, 1, {2, 7}, t0);
+        ExerciceFini revision = exerciceAvecItems(1, 0, {}, t0 + 60000);
+        revision.items.resize(3);
+        for (ItemJoue& i : revision.items) i.exercice = 1;
+        revision.items[1].fautes = QStringList{QStringLiteral("b1"), QStringLiteral("a1"), QStringLiteral("b1")};
+        qint64 leo = 0;
+        {
+            Carnet c(d.path());
+            leo = c.ajouterEnfant(QStringLiteral("Léo"));
+            QVERIFY(c.enregistrer(defaut(c), a));
+            QVERIFY(c.enregistrer(defaut(c), revision));
+            QVERIFY(c.enregistrer(leo, exerciceAvecItems(2, 3, {0}, t0)));
+        }
+        Carnet c(d.path());
+        QCOMPARE(c.historique(defaut(c)), (Historique{joue(a), joue(revision)}));
+        QCOMPARE(c.grille(defaut(c)).size(), 1);
+        QCOMPARE(c.historique(leo).size(), 1);
+        QVERIFY(c.supprimerEnfant(leo));
+        QVERIFY(c.historique(leo).isEmpty());
+        QCOMPARE(compter(d, QStringLiteral("SELECT COUNT(*) FROM items")), 13);
+    }
+
+    // A notebook kept by the version before items were (made by that version's
+    // own code): opened, its children, options and exercises are all there, each
+    // old exercise with one item per item played and its wrong clicks (no text);
+    // a new exercise keeps its items beside them.
+    void migration_depuis_la_version_1()
+    {
+        QTemporaryDir d;
+        QVERIFY(QFile::copy(QStringLiteral(KIMBALO_SOURCE "/tests/carnet-v1/carnet.sqlite"), fichier(d)));
+        QFile::setPermissions(fichier(d), QFile::ReadOwner | QFile::WriteOwner);
+        const qint64 t0 = QDateTime(QDate(2026, 3, 2), QTime(9, 0)).toMSecsSinceEpoch();
+        ExerciceFini nouveau = exerciceAvecItems(1, 2, {4}, t0 + 3600000);
+        {
+            Carnet c(d.path());
+            QVERIFY(c.ouvert());
+            QVERIFY2(c.avertissement().isEmpty(), qPrintable(c.avertissement()));
+            QCOMPARE(c.enfants().size(), 2);
+            QCOMPARE(c.enfants()[1].nom, QStringLiteral("Léa"));
+            QCOMPARE(c.enfants()[1].manuelle, 1);
+            QCOMPARE(c.nombreExercices(), 4);
+            QCOMPARE(c.fautesRecentes(defaut(c)), (QList<int>{0, 1, 7}));
+            const Historique h = c.historique(defaut(c));
+            QCOMPARE(h.size(), 3);
+            QCOMPARE(h[2].categorie, 1);
+            QCOMPARE(h[2].exercice, 2);
+            QCOMPARE(h[2].fin.toMSecsSinceEpoch(), t0 + 600000);
+            QCOMPARE(h[2].items.size(), 10);
+            QList<int> erreurs;
+            for (const ItemJoue& i : h[2].items) {
+                QVERIFY(i.texte.isEmpty());
+                erreurs << int(i.fautes.size());
+            }
+            QCOMPARE(erreurs, (QList<int>{2, 0, 1, 0, 0, 3, 0, 0, 0, 1}));
+            QCOMPARE(h[0].justesDuPremierCoup(), 10);
+            QCOMPARE(h[1].justesDuPremierCoup(), 9);
+            QVERIFY(c.enregistrer(defaut(c), nouveau));
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version"));
+            db.setDatabaseName(fichier(d));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+            QCOMPARE(q.value(0).toInt(), Carnet::versionSchema);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("version"));
+        Carnet c(d.path());
+        const Historique h = c.historique(defaut(c));
+        QCOMPARE(h.size(), 4);
+        QCOMPARE(h.last(), joue(nouveau));
+        QCOMPARE(c.historique(c.enfants()[1].id).size(), 1);
+    }
+
+    // A damaged item row (written by hand or by another program) is skipped and
+    // the rest of the history read.
+    void item_abime_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::newRow("catégorie en texte") << "categorie = 'deux'";
+        QTest::newRow("catégorie hors du catalogue") << "categorie = 6";
+        QTest::newRow("exercice hors de la liste") << "exercice = 11";
+        QTest::newRow("sans texte") << "texte = ''";
+        QTest::newRow("deux images") << "images = 'a3' || char(10) || 'mot3'";
+        QTest::newRow("image vide") << "images = 'a3' || char(10) || char(10) || 'b3'";
+        QTest::newRow("délai négatif") << "delai = -5";
+        QTest::newRow("délai en texte") << "delai = 'vite'";
+    }
+    void item_abime()
+    {
+        QFETCH(QString, changement);
+        QTemporaryDir d;
+        const qint64 t0 = QDateTime(QDate(2026, 3, 2), QTime(9, 30)).toMSecsSinceEpoch();
+        const ExerciceFini a = exerciceAvecItems(2, 5, {3, 6}, t0), b = exerciceAvecItems(2, 6, {1}, t0 + 60000);
+        {
+            Carnet c(d.path());
+            QVERIFY(c.enregistrer(defaut(c), a));
+            QVERIFY(c.enregistrer(defaut(c), b));
+        }
+        QVERIFY(
+            executer(d, {QStringLiteral("UPDATE items SET %1 WHERE texte = 'mot3' AND exercice = 5").arg(changement)}));
+        Carnet c(d.path());
+        QVERIFY(c.ouvert());
+        ExerciceJoue sansLui = joue(a);
+        sansLui.items.removeAt(3);
+        QCOMPARE(c.historique(defaut(c)), (Historique{sansLui, joue(b)}));
+    }
+
+    // The items go in the exercise's own transaction: if they cannot be written,
+    // neither is the exercise, which waits in memory and goes with them later.
+    void items_dans_la_transaction()
+    {
+        QTemporaryDir d;
+        const ExerciceFini a =
+            exerciceAvecItems(3, 2, {1}, QDateTime(QDate(2026, 3, 2), QTime(9, 30)).toMSecsSinceEpoch());
+        Carnet c(d.path());
+        QVERIFY(executer(d, {QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON items WHEN NEW.rang = 9"
+                                            " BEGIN SELECT RAISE(ABORT, 'refus'); END")}));
+        QVERIFY(!c.enregistrer(defaut(c), a));
+        QCOMPARE(c.nombreExercices(), 0);
+        QVERIFY(c.historique(defaut(c)).isEmpty());
+        QCOMPARE(c.enAttente(), 1);
+        QVERIFY(executer(d, {QStringLiteral("DROP TRIGGER refus")}));
+        QVERIFY(c.ecrireEnAttente());
+        QCOMPARE(c.historique(defaut(c)), Historique{joue(a)});
+    }
+
+    // The stars' fill shows mastery: none for a new exercise, the lower half in
+    // progress, all of it acquired; the colour stays the best result.
+    void etoile_remplie_data()
+    {
+        QTest::addColumn<Maitrise>("maitrise");
+        QTest::addColumn<bool>("haut");
+        QTest::addColumn<bool>("bas");
+        QTest::newRow("nouveau") << Maitrise::nouveau << false << false;
+        QTest::newRow("en cours") << Maitrise::enCours << false << true;
+        QTest::newRow("acquis") << Maitrise::acquis << true << true;
+    }
+    void etoile_remplie()
+    {
+        QFETCH(Maitrise, maitrise);
+        QFETCH(bool, haut);
+        QFETCH(bool, bas);
+        const QColor vert = couleurRemarque("tbien");
+        const QImage img = etoile(36, vert, remplissage(maitrise)).toImage();
+        // The top arm and the lower middle of the star.
+        const QColor h = img.pixelColor(18, 9), b = img.pixelColor(18, 24);
+        QCOMPARE(h, haut ? vert : QColor(Qt::white));
+        QCOMPARE(b, bas ? vert : QColor(Qt::white));
+    }
+
+    // The path in words: what is due with its confusion, what is acquired, the
+    // average answer time over the items that have one.
+    void texte_du_parcours()
+    {
+        const QDateTime jour0(QDate(2026, 3, 2), QTime(17, 0));
+        Historique h;
+        for (const ExerciceFini& e : ouPourOn(jour0)) h << joue(e);
+        ExerciceJoue ancien{2, 4, jour0.addSecs(-100), jour0.addSecs(-10), {}};
+        ancien.items << ItemJoue{2, 4, QString(), {}, {QString()}, 0};  // kept before items were
+        h << ancien;
+        QCOMPARE(texteParcours(h, jour0.addDays(2)),
+                 (QStringList{"À revoir", "    Les syllabes : ou ← on (2 fois)", "Exercices acquis",
+                              "    Les syllabes : 1", "Temps moyen de réponse : 1,5 s"}));
+        QCOMPARE(texteParcours(h, jour0.addDays(1)).value(1),
+                 QStringLiteral("    Les syllabes : ou ← on (2 fois), le 04/03"));
+        QCOMPARE(texteParcours({}, jour0),
+                 (QStringList{"À revoir", "    Rien à revoir pour l'instant.", "Exercices acquis",
+                              "    Aucun pour l'instant.", "Temps moyen de réponse : pas encore mesuré"}));
+    }
+
+    // The notebook window shows the path of the child chosen, by the clock it is
+    // given, and the printed page carries it under the chart.
+    void fenetre_parcours()
+    {
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        const qint64 moi = defaut(carnet);
+        const QDateTime jour0(QDate(2026, 3, 2), QTime(17, 0));
+        for (const ExerciceFini& e : ouPourOn(jour0)) QVERIFY(carnet.enregistrer(moi, e));
+        FenetreCarnet f(carnet, moi, nullptr, [&] { return jour0.addDays(2); });
+        QVERIFY(f.parcoursAffiche().contains(QStringLiteral("    Les syllabes : ou ← on (2 fois)")));
+        PageLue page;
+        QPainter p(&page);
+        f.dessinerPage(p, QRect(0, 0, page.width(), page.height()));
+        p.end();
+        for (const char* attendu :
+             {"À revoir", "ou ← on (2 fois)", "Exercices acquis", "Temps moyen de réponse : 1,5 s"})
+            QVERIFY2(page.texte().contains(QString::fromUtf8(attendu)), qPrintable(page.texte()));
+        const qint64 autre = carnet.ajouterEnfant(QStringLiteral("Nour"));
+        f.choisirEnfant(autre);
+        QVERIFY(f.parcoursAffiche().contains(QStringLiteral("    Rien à revoir pour l'instant.")));
     }
 
     void fichier_abime_data()
@@ -962,7 +1281,7 @@ private slots:
         QFETCH(QList<int>, fautes);
         QFETCH(bool, gris);
         QFETCH(bool, vert);
-        QList<ExerciceJoue> l;
+        QList<ExerciceCourbe> l;
         for (int f : fautes) l.append({2, 3, f, QDateTime(QDate(2026, 3, 12), QTime(10, 0))});
         QImage img(640, 300, QImage::Format_RGB32);
         img.fill(Qt::white);

@@ -8,6 +8,7 @@
 #include "engine/exercice.h"
 #include "engine/noms.h"
 #include "plateforme/erreur.h"
+#include "hasard_scripte.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -15,21 +16,6 @@
 #include <random>
 
 namespace {
-struct HasardScripte : Hasard
-{
-    QList<unsigned> suite;
-    std::mt19937 gen{4321};
-    unsigned tirer(unsigned n) override
-    {
-        if (!suite.isEmpty()) {
-            const unsigned v = suite.takeFirst();
-            if (v >= n) qFatal("tirage scripté %u hors de 0..%u", v, n - 1);
-            return v;
-        }
-        return std::uniform_int_distribution<unsigned>(0, n - 1)(gen);
-    }
-};
-
 struct Lecons
 {
     QStringList lus;          // "fichier:numero" of every record read
@@ -53,7 +39,7 @@ struct Lecons
 
 struct Banc
 {
-    HasardScripte hasard;
+    HasardScripte hasard{4321};
     Lecons lecons;
     Exercice m{hasard, lecons.lecteur()};
     // Starts exercise n of category c with its first item drawn.
@@ -244,13 +230,23 @@ private slots:
         QFETCH(QByteArray, remarque);
         Banc b;
         const QDateTime t0(QDate(2026, 3, 2), QTime(9, 0));
-        int minutes = 0;
-        b.m.horloge = [&] { return t0.addSecs(60 * minutes++); };
+        QDateTime maintenant = t0;
+        b.m.horloge = [&] { return maintenant; };
         QSignalSpy fini(&b.m, &Exercice::exerciceFini);
         b.commencer(3, 4);
         QCOMPARE(b.m.ecran(), Ecran::exercice);
+        QList<ItemJoue> attendus;
         for (int item = 0; item < 10; ++item) {
             QCOMPARE(b.m.numitem(), quint16(item + 1));
+            // The prompt heard, then the child thinks 1.5 s and more at each item.
+            maintenant = maintenant.addSecs(3);
+            b.m.consigneEntendue();
+            maintenant = maintenant.addMSecs(1500 + 100 * item);
+            ItemJoue attendu{3, 4, QStringLiteral("c3r%1").arg(30 + b.m.tirage()), {}, {}, 1500 + 100 * item};
+            for (const QByteArray& i : b.m.images()) attendu.images << QString::fromLatin1(i);
+            for (int f = 0; f < fautesParItem[item]; ++f)
+                attendu.fautes << QString::fromLatin1(b.m.images()[size_t((b.m.bonne() + 1 + f % 2) % 3)]);
+            attendus << attendu;
             const quint16 fautesAvant = b.m.fautes();
             const Reponse r = b.repondre(fautesParItem[item]);
             QVERIFY(r.juste);
@@ -276,7 +272,77 @@ private slots:
         QCOMPARE(e.erreurs, fautesParItem);
         QCOMPARE(e.remarque, QString::fromLatin1(remarque));
         QCOMPARE(e.debut, t0);
-        QCOMPARE(e.fin, t0.addSecs(60));
+        QCOMPARE(e.fin, maintenant);
+        QCOMPARE(e.items, attendus);
+    }
+
+    // Each item's record, pictures and wrong clicks are the records' texts, not
+    // the pictures' names ("eau" of the words (II) shows the picture "eau2"); an
+    // item answered before its prompt was heard has no time.
+    void item_en_textes()
+    {
+        Banc b;
+        b.lecons.liste = {"eau", "\xe9t\xe9", "dos", "seau", "beau", "rat", "lit", "mur", "sol", "vis"};
+        b.hasard.suite = {0, 0, 1, 1, 2, 2};  // "eau" in slot 0, "été" and "dos" beside it
+        QSignalSpy fini(&b.m, &Exercice::exerciceFini);
+        b.commencer(4, 1);
+        QCOMPARE(b.m.images()[0], QByteArray("eau2"));
+        b.repondre(3);
+        for (int item = 1; item < 10; ++item) {
+            b.m.itemSuivant();
+            b.m.attriblabel();
+            b.m.attribmot();
+            b.m.consigneEntendue();
+            b.repondre(0);
+        }
+        QCOMPARE(fini.count(), 1);
+        const ItemJoue i = fini.at(0).at(0).value<ExerciceFini>().items.at(0);
+        QCOMPARE(i.texte, QStringLiteral("eau"));
+        QCOMPARE(i.images, (QStringList{"eau", "\u00e9t\u00e9", "dos"}));
+        QCOMPARE(i.fautes, (QStringList{"\u00e9t\u00e9", "dos", "\u00e9t\u00e9"}));
+        QCOMPARE(i.delaiMs, 0);
+    }
+
+    // A review: its items, each asked once in a drawn order, read from their own
+    // exercise's list, the right picture beside the two given wrong ones; fewer
+    // than ten items end it sooner; it is kept as the review, each item under
+    // the exercise that holds it.
+    void revision()
+    {
+        Banc b;
+        QSignalSpy fini(&b.m, &Exercice::exerciceFini);
+        b.m.choisireleve(3);
+        b.m.comrevision({{2, 5, {"c3r11", "c3r90"}}, {7, 0, {"c3r61", "c3r62"}}, {2, 8, {"c3r13", "c3r14"}}});
+        QCOMPARE(b.m.nombreItems(), quint16(3));
+        QStringList demandes;
+        for (int item = 0; item < 3; ++item) {
+            if (item) b.m.itemSuivant();
+            b.m.attriblabel();
+            b.m.attribmot();
+            const QByteArray asked = b.m.images()[b.m.bonne()];
+            demandes << QString::fromLatin1(asked);
+            QCOMPARE(b.m.sonItem(), asked);
+            QSet<QByteArray> autres;
+            for (quint16 k = 0; k < 3; ++k)
+                if (k != b.m.bonne()) autres << b.m.images()[k];
+            const QSet<QByteArray> attendus = asked == "c3r15"   ? QSet<QByteArray>{"c3r11", "c3r90"}
+                                              : asked == "c3r60" ? QSet<QByteArray>{"c3r61", "c3r62"}
+                                                                 : QSet<QByteArray>{"c3r13", "c3r14"};
+            QCOMPARE(autres, attendus);
+            const Reponse r = b.repondre(item == 1 ? 1 : 0);
+            QCOMPARE(r.fini, item == 2);
+        }
+        std::sort(demandes.begin(), demandes.end());
+        QCOMPARE(demandes, (QStringList{"c3r15", "c3r18", "c3r60"}));
+        QCOMPARE(fini.count(), 1);
+        const auto e = fini.at(0).at(0).value<ExerciceFini>();
+        QCOMPARE(e.exercice, k_exerciceRevision);
+        QCOMPARE(e.items.size(), 3);
+        for (const ItemJoue& i : e.items) QCOMPARE(i.exercice, i.texte == QLatin1String("c3r60") ? 7 : 2);
+        // An exercise after it is one of its list again, of ten items.
+        b.commencer(3, 5);
+        QCOMPARE(b.m.nombreItems(), quint16(10));
+        QCOMPARE(b.m.numexe(), quint16(5));
     }
 
     // A new exercise starts its counters again; `ancien` goes on.

@@ -3,10 +3,13 @@
 // a right click anywhere on a full-screen board, whole on the screen under the
 // click, its last entries (« Qui joue ? », « A propos... ») within reach; the
 // board brought back in front by a second start, as it was before it was
-// minimised. Two screens side by side, of the sizes the menu ran off:
-// 1366 × 768 and, right of it, 1920 × 1080.
+// minimised; the notebook a window of its own, whole on the screen. Three
+// screens side by side: two of the sizes the menu ran off, 1366 × 768 and
+// 1920 × 1080, and a 1366 × 768 one scaled x2 (683 × 384 points).
 #include "commun.h"
 
+#include "carnet/carnet.h"
+#include "carnet/fenetrecarnet.h"
 #include "plateforme/cadre.h"
 #include "plateforme/plateforme.h"
 
@@ -37,7 +40,7 @@ private slots:
         QFETCH(int, ecran);
         QFETCH(QPointF, point);
         const QList<QScreen*> ecrans = QGuiApplication::screens();
-        QCOMPARE(ecrans.size(), 2);
+        QVERIFY(ecrans.size() >= 2);
         QScreen* s = ecrans[ecran];
         Banc b;
         Tprincipale& w = b.creer();
@@ -70,6 +73,58 @@ private slots:
         const QRect dernier = w.PopupMenu1->actionGeometry(w.Apropos1);
         QVERIFY2(w.PopupMenu1->rect().contains(dernier), qPrintable(ou));
         w.PopupMenu1->hide();
+    }
+
+    // The notebook, opened from the menu of a full-screen board, is a window of
+    // the screen's own, the frame's child: not drawn inside the scaled board,
+    // where the dancing letter was drawn over it and its title bar ran off the
+    // top. It stands whole within the screen's available area, scrolling inside
+    // where the screen is too small for all of it (a desktop scaled x2).
+    void carnet_data()
+    {
+        QTest::addColumn<int>("ecran");
+        QTest::newRow("1366x768") << 0;
+        QTest::newRow("1920x1080") << 1;
+        QTest::newRow("1366x768 agrandi x2") << 2;
+    }
+    void carnet()
+    {
+        QFETCH(int, ecran);
+        QScreen* s = QGuiApplication::screens().value(ecran);
+        QVERIFY(s);
+        QTemporaryDir d;
+        Carnet carnet(d.path());
+        Banc b;
+        Tprincipale& w = b.creer();
+        w.brancherCarnet(&carnet);
+        Cadre cadre(&w, [&w] { return w.imgfond->image(); });
+        cadre.setScreen(s);
+        cadre.move(s->geometry().topLeft());
+        cadre.setPleinEcran(true);
+        cadre.show();
+        QTRY_COMPARE(cadre.viewport()->size(), s->geometry().size());
+        w.premier = false;
+        w.Timer1Timer();
+        w.Carnetdeprogres1Click();
+        FenetreCarnet* f = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<FenetreCarnet*>(t)) f = c;
+        QVERIFY(f);
+        QTRY_VERIFY(f->isVisible());
+        QVERIFY(!f->graphicsProxyWidget());
+        QVERIFY(f->windowHandle());
+        QCOMPARE(f->parentWidget(), &cadre);
+        const QRect r = f->frameGeometry(), e = s->availableGeometry();
+        QVERIFY2(e.contains(r), qPrintable(QStringLiteral("carnet %1,%2 %3x%4 sur %5,%6 %7x%8")
+                                               .arg(r.x())
+                                               .arg(r.y())
+                                               .arg(r.width())
+                                               .arg(r.height())
+                                               .arg(e.x())
+                                               .arg(e.y())
+                                               .arg(e.width())
+                                               .arg(e.height())));
+        f->close();
     }
 
     // A second start brings the board back from the taskbar in its former state,
@@ -130,12 +185,13 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // Two screens of the offscreen platform, described in its configuration file.
+    // Three screens of the offscreen platform, described in its configuration file.
     QTemporaryFile config(QDir::tempPath() + QStringLiteral("/kimbalo-ecrans-XXXXXX.json"));
     if (!config.open()) return 1;
     config.write(R"({"screens": [
         {"name": "petit", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1},
-        {"name": "large", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1}]})");
+        {"name": "large", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1},
+        {"name": "agrandi", "x": 3286, "y": 0, "width": 683, "height": 384, "logicalDpi": 96, "dpr": 2}]})");
     config.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
     QApplication app(argc, argv);

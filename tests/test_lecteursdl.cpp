@@ -5,7 +5,7 @@
 #include "sound/decodage.h"
 #include "sound/lecteursdl.h"
 #include "tests/jouer.h"
-#include "tools/sons_mp3.h"
+#include "sound/sons_mp3.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck disable=SC1091,SC2034,SC2154,SC2015
 # Full screen on a 1920 x 1080 virtual screen: started with --plein-ecran the
-# board covers the screen, scaled, its margins the board's own wall; a click on a
+# board covers the screen, scaled, its margins the board's own wall from the
+# first frame, the splash shown over it at its scale; a click on a
 # pupil at its scaled place opens her exercise list; a stray key does not leave
 # full screen, the menu does, and the choice is kept for the next start.
 set -uo pipefail
@@ -26,13 +27,17 @@ lancer_taille() {
 # The screen point of board point ($1, $2): factor 1080/573, board centred.
 place() { awk "BEGIN { f = 1080 / 573; print int((1920 - 792 * f) / 2 + $1 * f), int($2 * f) }"; }
 
-# ---- Started in full screen: the window covers the screen ----
+# ---- Started in full screen: the window covers the screen; from its first
+# frame to the pupils, the margins carry the wall on and the splash shows,
+# scaled like the board, over it ----
+guet_debut 1920 1080
 lancer_taille 1920 1080 --plein-ecran
 [ "$fx" = 0 ] && [ "$fy" = 0 ] || echec "fenêtre plein écran en $fx,$fy au lieu de 0,0"
 rafale 0 0.6 10
 [ "$debut" != -1 ] || echec "aucun air d'accueil"
 rafale "$suite" 0.6 8
 [ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
+guet_fin
 sleep 0.3
 ecran
 cp "$tmp/ecran.png" "$tmp/eleves.png"
@@ -98,4 +103,4 @@ arreter
 sed -i 's/^plein_ecran=true/plein_ecran=false/' "$XDG_CONFIG_HOME/Kimbalo/kimbalo.conf"
 QT_SCALE_FACTOR=2 lancer_taille 1492 1080
 xdotool search --onlyvisible --name '^AVERTISSEMENT$' >/dev/null 2>&1 && echec "avertissement sur un bureau agrandi"
-echo "plein écran : fenêtre 1920x1080, élève ouverte à sa place agrandie, choix gardé, bureau x2 accepté"
+echo "plein écran : fenêtre 1920x1080, accueil vu à l'échelle ($vues prises), élève ouverte à sa place agrandie, choix gardé, bureau x2 accepté"

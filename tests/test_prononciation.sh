@@ -77,7 +77,7 @@ chaude=Sod jaune=Zon chaud=So pauvre=povr épaule=epol cour=kur saute=sot
 *y=i *arriver=arive *l'exercice=lEgzErsis *est=E *terminé=tErmine *as=as *très=trE
 *travaillé=travaje *fait=fE *quelques=kElk@ *fautes=fot *grave=grav *feras=f@ra *mieux=mjY
 *prochaine=proSEn *fois=fwa *veux=vY *continuer=kO~tinye *livre=livr *t'arrêter=tarEte *panneau=pano
-*stop=stOp
+*stop=stOp *on=O~ *revoit=r@vwa *ensemble=A~sA~bl *les=le *mots=mo *difficiles=difisil
 TABLE
 
 lus="$(QT_QPA_PLATFORM=offscreen "$outil" lectures "$source_dir/content")" || { echo "kimbalo-data lectures a échoué"; exit 1; }

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Under a window manager (openbox), on a 1366x768 virtual screen: a second start
 # brings back the board that was minimised, raised and active, in its former
-# state: a window stays a window, full screen stays full screen.
+# state: a window stays a window, full screen stays full screen. Started in full
+# screen, the board shows the splash at its scale with the wall in its margins
+# from the first frame to the pupils.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
@@ -20,13 +22,20 @@ done
 echelle_temps=0.1
 
 etats() { xprop -id "$fen" _NET_WM_STATE 2>/dev/null; }
+
 for cas in fenêtre "plein écran"; do
   if [ "$cas" = fenêtre ]; then
     demarrer_programme "$build/data"
     attendre_fenetre
   else
+    guet_debut 1366 768
     demarrer_programme "$build/data" --plein-ecran
     attendre_fenetre 1366 768
+    rafale 0 0.6 10
+    [ "$debut" != -1 ] || echec "aucun air d'accueil"
+    rafale "$suite" 0.6 8
+    [ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
+    guet_fin
   fi
   xdotool windowminimize --sync "$fen" || echec "$cas : la fenêtre ne se minimise pas"
   (cd "$build/data" && SDL_AUDIODRIVER=dummy timeout 10 "$build/kimbalo") >/dev/null 2>&1
@@ -46,4 +55,5 @@ for cas in fenêtre "plein écran"; do
   fi
   arreter
 done
-echo "second lancement : réussi"
+echo "second lancement : réussi ; plein écran : accueil vu à l'échelle, mur dans les marges ($vues prises)"
+

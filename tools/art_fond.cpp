@@ -185,13 +185,15 @@ void bas(QPainter& p)
         for (double x = (rang % 2) * 90 + 30; x < L; x += 180) p.drawLine(QPointF(x, y), QPointF(x, y2));
         y = y2, pas *= 1.22, ++rang;
     }
-    // A round rug where the pupils stand.
+    // A round rug where the pupils stand, its rim clear of the last rows: a
+    // full-screen board's margin carries those rows on, and must carry the floor.
+    const QPointF milieu(L / 2.0, 545);
     QPainterPath tapis;
-    tapis.addEllipse(QPointF(L / 2.0, 548), 330, 24);
+    tapis.addEllipse(milieu, 330, 24);
     remplir(p, tapis, QColor(248, 150, 140), 2);
     p.setPen(QPen(QColor(255, 230, 150), 3, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(L / 2.0, 548), 318, 19);
+    p.drawEllipse(milieu, 318, 19);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // alike are named.
 #include "commande.h"
 #include "reglure.h"
-#include "sons_mesure.h"
+#include "sound/sons_mesure.h"
 #include "sons_textes.h"
 #include "sons_voix.h"
 
@@ -129,9 +129,9 @@ private:
     QHash<QByteArray, Mesure> m_mesures;
 };
 
-const char* const k_sonsFixes[] = {"manege", "eleve",  "choiexe", "clique", "choisim", "ocbien",
-                                   "super",  "genial", "cjuste",  "faux",   "trompe",  "passa",
-                                   "recomm", "finexe", "tbien",   "cbien",  "faute",   "fin"};
+const char* const k_sonsFixes[] = {"manege", "eleve",  "choiexe", "clique", "choisim", "revoir", "ocbien",
+                                   "super",  "genial", "cjuste",  "faux",   "trompe",  "passa",  "recomm",
+                                   "finexe", "tbien",  "cbien",   "faute",  "fin"};
 
 void verifierMot(Verification& v, quint16 c, const QByteArray& fichier, quint32 n, const QByteArray& mot)
 {

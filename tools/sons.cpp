@@ -10,9 +10,9 @@
 // holds what each file was made from.
 #include "commande.h"
 #include "contenu.h"
-#include "sons_mesure.h"
-#include "sons_mp3.h"
-#include "sons_synthese.h"
+#include "sound/sons_mesure.h"
+#include "sound/sons_mp3.h"
+#include "sound/sons_synthese.h"
 #include "sons_textes.h"
 #include "sons_voix.h"
 
@@ -20,6 +20,7 @@
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 #include "sound/decodage.h"
+#include "voix/liste.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -38,10 +39,6 @@ namespace {
 // Bumped whenever the way a recording is made changes, so that all are remade.
 constexpr char k_version[] = "kimbalo-sons 6";
 constexpr int k_kbits = 64;
-
-const char* const k_noms_fixes[] = {"eleve",  "choiexe", "clique", "choisim", "ocbien", "super",
-                                    "genial", "cjuste",  "faux",   "trompe",  "passa",  "recomm",
-                                    "finexe", "tbien",   "cbien",  "faute",   "fin"};
 
 // A prompt (Parole) and an item said on its own (Element) differ in pace.
 enum class Genre { Parole, Element, Phrase, Manege, Clic, Pas };
@@ -74,9 +71,7 @@ Echantillons parler(Voix& voix, const QString& texte, const QString& origine)
     Pcm p;
     p.frequence = voix.frequence();
     p.canaux = 1;
-    // 8 ms kept before the voice (5 of them fading in): a click's answer is heard
-    // at once; 20 ms after it, where the voice dies away.
-    p.echantillons = rogner(voix.dire(texte), voix.frequence(), 20, 8);
+    p.echantillons = rogner(voix.dire(texte), voix.frequence(), k_apresVoixMs, k_avantVoixMs);
     if (p.echantillons.empty())
         throw KimErreur(QStringLiteral("%1 : la voix ne dit rien pour « %2 ».").arg(origine, texte));
     return niveler(reechantillonner(p, k_frequenceSons).echantillons, k_frequenceSons, k_niveauParole);
@@ -94,11 +89,8 @@ Echantillons fabriquerSans(const Travail& t, Voix* voix, const ReglagesVoix& reg
         const QStringList morceaux = t.texte.split(k_trou);
         for (qsizetype i = 0; i < morceaux.size(); ++i) {
             if (i > 0) {
-                const Echantillons pause = silence(90), ton = niveler(tonTrou(), k_frequenceSons, k_niveauParole - 8);
-                // A sentence that starts with its gap starts at once.
-                if (!s.empty()) s.insert(s.end(), pause.begin(), pause.end());
-                s.insert(s.end(), ton.begin(), ton.end());
-                s.insert(s.end(), pause.begin(), pause.end());
+                const Echantillons trou = trouSonore(!s.empty());
+                s.insert(s.end(), trou.begin(), trou.end());
             }
             const QString m = morceaux[i].trimmed();
             if (std::none_of(m.begin(), m.end(), [](QChar c) { return c.isLetterOrNumber(); }))
@@ -114,10 +106,6 @@ Echantillons fabriquerSans(const Travail& t, Voix* voix, const ReglagesVoix& reg
     }
     return {};
 }
-
-// The encoder spreads a little noise past the end of the voice: the silence is
-// made that much longer than the pause it must hold.
-constexpr int k_margePause = 60;
 
 Echantillons fabriquer(const Travail& t, Voix* voix, const ReglagesVoix& reglages)
 {
@@ -169,10 +157,10 @@ QList<Travail> travaux(const QString& contenu)
         t.append(nouveau);
     };
 
-    for (const char* nom : k_noms_fixes)
-        if (!prompts.contains(QLatin1String(nom)))
+    for (const Consigne& c : k_consignes)
+        if (!prompts.contains(QLatin1String(c.nom)))
             throw std::runtime_error(
-                QStringLiteral("sons.txt:0 : le texte de « %1 » manque").arg(QLatin1String(nom)).toStdString());
+                QStringLiteral("sons.txt:0 : le texte de « %1 » manque").arg(QLatin1String(c.nom)).toStdString());
     for (auto it = prompts.cbegin(); it != prompts.cend(); ++it)
         ajouter({it.key() + QStringLiteral(".mp3"), Genre::Parole, texteDit(it.value(), prononciation),
                  QStringLiteral("sons.txt (%1)").arg(it.key()), pauseApres(it.key())});
@@ -253,6 +241,14 @@ int sons(const QStringList& arguments)
     for (auto it = signatures.cbegin(); it != signatures.cend(); ++it)
         index += it.key().toUtf8() + '\t' + it.value() + '\n';
     ecrireFichier(cheminSignatures, index);
+
+    // The prompts' texts as written, for the adult who records them in their own voice.
+    const QMap<QString, QString> prompts = lireTable(arguments[0], QStringLiteral("sons.txt"));
+    QByteArray textes = "# Ce que disent les consignes (fabriqué depuis content/sons.txt).\n";
+    for (auto it = prompts.cbegin(); it != prompts.cend(); ++it)
+        textes += it.key().toUtf8() + " = " + it.value().toUtf8() + '\n';
+    QDir().mkpath(QDir(arguments[1]).filePath(QStringLiteral("donnees")));
+    ecrireFichier(QDir(arguments[1]).filePath(QString::fromLatin1(k_textesConsignes)), textes);
 
     // Recordings that no longer belong to the content go.
     int retires = 0;

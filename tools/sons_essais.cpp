@@ -8,7 +8,7 @@
 //       through content/prononciation.txt ("nom<TAB>sons", one a line).
 #include "commande.h"
 #include "contenu.h"
-#include "sons_mesure.h"
+#include "sound/sons_mesure.h"
 #include "sons_textes.h"
 #include "sons_voix.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The French voice of espeak-ng, through its library, synthesising into memory.
-#include "sons_synthese.h"
+#include "sound/sons_synthese.h"
 
 #include <QString>
 

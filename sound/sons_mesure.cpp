@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sons_mesure.h"
+#include "sound/sons_mesure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +114,7 @@ Mesure mesurer(const Echantillons& s, int frequence)
 int pauseApres(const QString& nom)
 {
     if (nom == QLatin1String("clique") || nom == QLatin1String("choisim")) return 450;
-    for (const char* n : {"ocbien", "super", "genial", "cjuste", "finexe"})
+    for (const char* n : {"ocbien", "super", "genial", "cjuste", "finexe", "revoir"})
         if (nom == QLatin1String(n)) return 300;
     return 0;
 }
@@ -133,4 +133,14 @@ Echantillons niveler(const Echantillons& s, int frequence, double cible_db)
         r[i] = int16_t(std::lround(v * 32767));
     }
     return r;
+}
+
+Echantillons trouSonore(bool debut)
+{
+    const Echantillons pause = silence(k_silenceTrouMs), ton = niveler(tonTrou(), k_frequenceSons, k_niveauTrou);
+    Echantillons s;
+    if (debut) s = pause;
+    s.insert(s.end(), ton.begin(), ton.end());
+    s.insert(s.end(), pause.begin(), pause.end());
+    return s;
 }

@@ -4,7 +4,7 @@
 // loudness of its voiced part, its peak and how noisy its voice is. The builder
 // levels and pads the recordings with these rules, the content check verifies
 // them on whatever lies in sons/ (a teacher's own recording too).
-#include "sons_synthese.h"
+#include "sound/sons_synthese.h"
 
 #include <QString>
 
@@ -41,6 +41,22 @@ Mesure mesurer(const Echantillons& s, int frequence);
 // at once: the instruction before the item, the praise before the next
 // instruction, the closing words before the remark. 0 for the others.
 int pauseApres(const QString& nom);
+
+// How speech is cut: this much kept before the voice (5 ms of it fading in), so
+// that a click's answer is heard at once, and this much after it, where the
+// voice dies away.
+constexpr int k_avantVoixMs = 8;
+constexpr int k_apresVoixMs = 20;
+// The encoder spreads a little noise past the end of the voice: the silence is
+// made that much longer than the pause it must hold.
+constexpr int k_margePause = 60;
+// The gap of a sentence: a soft tone under the voice with this much silence
+// each side of it.
+constexpr int k_silenceTrouMs = 90;
+constexpr double k_niveauTrou = k_niveauParole - 8;
+// The tone at its level, between its two silences; `debut` false leaves out the
+// first silence (a sentence that starts with its gap starts at once).
+Echantillons trouSonore(bool debut = true);
 
 // Gain that brings the voiced part to `cible_db`, then a soft limiter that keeps
 // the peak under k_creteMax.

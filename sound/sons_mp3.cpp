@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sons_mp3.h"
+#include "sound/sons_mp3.h"
 
 #include "plateforme/erreur.h"
 

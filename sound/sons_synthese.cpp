@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sons_synthese.h"
+#include "sound/sons_synthese.h"
 
 #include <algorithm>
 #include <cmath>
