@@ -368,6 +368,13 @@ private slots:
         QTest::keyClick(cible, Qt::Key_Return);
         QCOMPARE(w.exercice().ecran(), Ecran::exercices);
         QCOMPARE(w.exercice().typeexe(), quint16(1));
+        // The Menu key opens the menu; its keys are then the menu's, also when it
+        // is drawn in the scene: « p » leaves full screen.
+        QTest::keyClick(cible, Qt::Key_Menu);
+        QTRY_VERIFY(w.PopupMenu1->isVisible());
+        QTest::keyClick(cadre->windowHandle(), Qt::Key_P);
+        QTRY_VERIFY(!cadre->pleinEcran());
+        QVERIFY(!w.PopupMenu1->isVisible());
         cadre.reset();
     }
 
@@ -400,6 +407,18 @@ private slots:
         QCOMPARE(w.acces()->courant(), ou);
         QVERIFY(w.isVisible());
         QVERIFY(!w.PopupMenu1->isVisible());
+    }
+
+    // A stray key before any other shows no ring: the ring comes with a key that moves it.
+    void premiere_touche_perdue_data() { autres_touches_data(); }
+    void premiere_touche_perdue()
+    {
+        QFETCH(int, touche);
+        QFETCH(int, modificateurs);
+        Planche p;
+        Tprincipale& w = p.aller(Depart::eleves);
+        QTest::keyClick(&w, Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
+        QVERIFY(!w.acces()->anneauMontre());
     }
 
     // While the item is said, a key moves nothing and chooses nothing among the
