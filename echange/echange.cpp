@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "echange/echange.h"
 
+#include "acces/acces.h"
 #include "carnet/carnet.h"
 
 #include <QAtomicInt>
