@@ -365,7 +365,7 @@ void FenetreCarnet::choisirExercice(int cat, int exercice)
                                          .arg(exercice));
     // What the chart draws, for a screen reader: each bar in words.
     QStringList barres;
-    for (const ExerciceJoue& e : m_derniers)
+    for (const ExerciceCourbe& e : m_derniers)
         barres << QStringLiteral("%1 : %2 faute%3")
                       .arg(etiquetteBarre(e))
                       .arg(e.fautes)
