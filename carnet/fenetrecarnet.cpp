@@ -327,6 +327,8 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent, std
     remplir();
     auto* defile = new QScrollArea(this);
     defile->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own for Tab: it follows the focus down the window instead.
+    defile->setFocusPolicy(Qt::NoFocus);
     defile->setWidgetResizable(true);
     defile->setWidget(contenu);
     auto* fenetre = new QVBoxLayout(this);
