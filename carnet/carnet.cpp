@@ -95,6 +95,12 @@ const QList<QStringList>& etapes()
                            " UPDATE exercices SET uuid = ") +
                 k_uuidSql + QStringLiteral(" WHERE id = NEW.id; END"),
         },
+        {
+            // How the child plays without a mouse: 0 keys, 1 one switch; the
+            // switch's step in ms. NULL: nothing chosen yet.
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN contacteur INTEGER"),
+            QStringLiteral("ALTER TABLE enfants ADD COLUMN defilement INTEGER"),
+        },
     };
     return e;
 }
@@ -521,7 +527,8 @@ QList<Enfant> Carnet::enfants() const
     QList<Enfant> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage, uuid FROM enfants ORDER BY id"))) return r;
+    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage, uuid, contacteur, defilement FROM enfants ORDER BY id")))
+        return r;
     while (q.next()) {
         Enfant e;
         e.id = q.value(0).toLongLong();
@@ -529,6 +536,8 @@ QList<Enfant> Carnet::enfants() const
         e.manuelle = q.value(2).isNull() ? -1 : q.value(2).toInt();
         e.bruitage = q.value(3).isNull() ? -1 : q.value(3).toInt();
         e.uuid = q.value(4).toString();
+        e.contacteur = q.value(5).isNull() ? -1 : q.value(5).toInt();
+        e.defilement = q.value(6).isNull() ? -1 : q.value(6).toInt();
         r << e;
     }
     // As a French list is sorted (Églantine among the E, Léo before Louise), not by
@@ -605,4 +614,20 @@ bool Carnet::existe(qint64 id) const
     q.prepare(QStringLiteral("SELECT 1 FROM enfants WHERE id = ?"));
     q.addBindValue(id);
     return q.exec() && q.next();
+}
+
+bool Carnet::reglerContacteur(qint64 id, bool contacteur, int defilement)
+{
+    if (!m_ouvert) return false;
+    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    // Dated only when it changes, as reglerEnfant's choices are.
+    q.prepare(QStringLiteral("UPDATE enfants SET contacteur = ?, defilement = ?, choix_modifies = ?"
+                             " WHERE id = ? AND (contacteur IS NOT ? OR defilement IS NOT ?)"));
+    q.addBindValue(contacteur ? 1 : 0);
+    q.addBindValue(defilement);
+    q.addBindValue(QDateTime::currentMSecsSinceEpoch());
+    q.addBindValue(id);
+    q.addBindValue(contacteur ? 1 : 0);
+    q.addBindValue(defilement);
+    return q.exec() && (q.numRowsAffected() == 1 || existe(id));
 }

@@ -18,6 +18,8 @@ struct Enfant
     QString nom;        // empty for the default child
     int manuelle = -1;  // -1: nothing saved (the start value holds), else 0 or 1
     int bruitage = -1;
+    int contacteur = -1;  // one switch: -1 nothing saved (keys), else 0 or 1
+    int defilement = -1;  // the switch's step in ms, -1: nothing saved
     QString uuid;  // the same on every machine the child's notebook has travelled to
 };
 
@@ -51,7 +53,7 @@ int rangRemarque(const QString& remarque);
 class Carnet
 {
 public:
-    static constexpr int versionSchema = 3;
+    static constexpr int versionSchema = 4;
     static constexpr const char* nomFichier = "carnet.sqlite";
 
     // A file that is not a database is always found at opening. The full check
@@ -113,6 +115,7 @@ public:
     // Removes a child and everything it did; the last child is never removed.
     bool supprimerEnfant(qint64 id);
     bool reglerEnfant(qint64 id, bool manuelle, bool bruitage);
+    bool reglerContacteur(qint64 id, bool contacteur, int defilement);
 
     // For the exchange of notebooks between machines (echange/): the open
     // database, and the schema steps from version `depuis` to `jusqua` applied to

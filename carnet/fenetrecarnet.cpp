@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "carnet/fenetrecarnet.h"
+#include "plateforme/accessible.h"
 #include "engine/marques.h"
 
 #include "carnet/etoile.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -241,8 +243,10 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent, std
     v->addWidget(m_etat);
 
     auto* haut = new QHBoxLayout;
-    haut->addWidget(new QLabel(QStringLiteral("Enfant :"), this));
+    auto* etiquette = new QLabel(QStringLiteral("&Enfant :"), this);
+    haut->addWidget(etiquette);
     m_enfants = new QComboBox(this);
+    etiquette->setBuddy(m_enfants);  // Alt+E, and the list's name for a screen reader
     haut->addWidget(m_enfants, 1);
     const std::pair<const char*, void (FenetreCarnet::*)()> boutons[] = {{"Ajouter…", &FenetreCarnet::ajouter},
                                                                          {"Renommer…", &FenetreCarnet::renommer},
@@ -265,7 +269,12 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent, std
     m_grille->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grille->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grille->setMinimumSize(640, 230);
+    m_grille->setAccessibleName(QStringLiteral("Exercices joués"));
+    // Tab leaves the grid for the next control; the arrows move within it.
+    m_grille->setTabKeyNavigation(false);
     connect(m_grille, &QTableWidget::cellClicked, this, [this](int r, int c) { choisirExercice(r, c + 1); });
+    // By keyboard: the arrows move in the grid, Enter shows that exercise's faults.
+    m_grille->installEventFilter(this);
     v->addWidget(m_grille);
 
     auto* ligneCourbe = new QHBoxLayout;
@@ -276,6 +285,7 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent, std
     ligneCourbe->addWidget(tout);
     v->addLayout(ligneCourbe);
     m_courbe = new Courbe(m_derniers, this);
+    rendreAccessible(m_courbe, QAccessible::Chart, QString());
     v->addWidget(m_courbe);
     m_parcours = new QLabel(this);
     m_parcours->setObjectName(QStringLiteral("parcours"));
@@ -305,6 +315,7 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent, std
     connect(imprimer, &QPushButton::clicked, this, &FenetreCarnet::imprimer);
     connect(pdf, &QPushButton::clicked, this, &FenetreCarnet::pdf);
     connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
+    fermer->setDefault(true);  // Enter elsewhere closes the window, never adds or removes a child
     bas->addWidget(imprimer);
     bas->addWidget(pdf);
     bas->addStretch();
@@ -316,12 +327,25 @@ FenetreCarnet::FenetreCarnet(Carnet& carnet, qint64 enfant, QWidget* parent, std
     remplir();
     auto* defile = new QScrollArea(this);
     defile->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own for Tab: it follows the focus down the window instead.
+    defile->setFocusPolicy(Qt::NoFocus);
     defile->setWidgetResizable(true);
     defile->setWidget(contenu);
     auto* fenetre = new QVBoxLayout(this);
     fenetre->setContentsMargins(0, 0, 0, 0);
     fenetre->addWidget(defile);
     resize(contenu->sizeHint());  // the whole of it, where the screen has room
+}
+
+bool FenetreCarnet::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != m_grille || e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    const int touche = static_cast<QKeyEvent*>(e)->key();
+    if (touche != Qt::Key_Return && touche != Qt::Key_Enter) return false;
+    // Taken here: left to the window, Enter would press its default button.
+    const QTableWidgetItem* it = m_grille->currentItem();
+    if (it && (it->flags() & Qt::ItemIsEnabled)) choisirExercice(it->row(), it->column() + 1);
+    return true;
 }
 
 void FenetreCarnet::choisirEnfant(qint64 id)
@@ -341,6 +365,16 @@ void FenetreCarnet::choisirExercice(int cat, int exercice)
                                          .arg(k_derniers)
                                          .arg(categorie(cat).titre)
                                          .arg(exercice));
+    // What the chart draws, for a screen reader: each bar in words.
+    QStringList barres;
+    for (const ExerciceCourbe& e : m_derniers)
+        barres << QStringLiteral("%1 : %2 faute%3")
+                      .arg(etiquetteBarre(e))
+                      .arg(e.fautes)
+                      .arg(e.fautes > 1 ? QStringLiteral("s") : QString());
+    m_courbe->setAccessibleName(m_titreCourbe->text());
+    m_courbe->setAccessibleDescription(barres.isEmpty() ? QStringLiteral("Aucun exercice")
+                                                        : barres.join(QStringLiteral(" ; ")));
     m_courbe->update();
 }
 

@@ -67,6 +67,9 @@ public:
     BilanEchange importerFichier(const QString& fichier,
                                  const std::function<bool(const ImportCarnet::Homonyme&)>& joindre);
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void remplir();
     void ajouter();

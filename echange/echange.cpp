@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "echange/echange.h"
 
+#include "acces/acces.h"
 #include "carnet/carnet.h"
 
 #include <QAtomicInt>
@@ -138,7 +139,11 @@ QString refus(const QString& table, const Colonne& c, const QVariant& v)
         if (cle == QLatin1String("exercices.categorie")) min = 0, max = 5;
         else if (cle == QLatin1String("exercices.exercice")) min = 0, max = 10;
         else if (cle == QLatin1String("exercices.fautes")) min = 0, max = 10000;
-        else if (cle == QLatin1String("enfants.manuelle") || cle == QLatin1String("enfants.bruitage")) min = 0, max = 1;
+        else if (cle == QLatin1String("enfants.manuelle") || cle == QLatin1String("enfants.bruitage") ||
+                 cle == QLatin1String("enfants.contacteur"))
+            min = 0, max = 1;
+        else if (cle == QLatin1String("enfants.defilement"))
+            min = Balayage::k_intervalleMin, max = Balayage::k_intervalleMax;
         else if (c.nom == QLatin1String("debut") || c.nom == QLatin1String("fin") ||
                  c.nom.endsWith(QLatin1String("_modifie")) || c.nom.endsWith(QLatin1String("_modifies")))
             min = 0, max = k_tempsMax;

@@ -41,6 +41,7 @@ void Parole::arreter()
 QCoro::Task<> Parole::executer(Sequence sequence)
 {
     m_occupee = true;
+    if (quandOccupee) quandOccupee(true);
     for (;;) {
         try {
             co_await sequence();
@@ -59,4 +60,5 @@ QCoro::Task<> Parole::executer(Sequence sequence)
         if (!sequence) break;
     }
     m_occupee = false;
+    if (quandOccupee && !m_arretee) quandOccupee(false);
 }

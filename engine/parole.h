@@ -46,6 +46,9 @@ public:
     // again before a deferred sequence runs (its control may be hidden by then).
     Sort demander(Entree e, Sequence sequence, std::function<bool()> encoreValable = {});
     bool occupee() const { return m_occupee; }
+    // Told when a sequence begins (true) and when the last one waiting has ended
+    // (false): the one-switch scanning waits while the voice speaks.
+    std::function<void(bool occupee)> quandOccupee;
     // The window is closing: what waits is dropped and nothing starts any more.
     void arreter();
 

@@ -9,6 +9,7 @@
 // fewer pixels than the board needs; in full screen it is the largest that fits
 // the screen, the margins filled with the board's own wall. Fonts are drawn at
 // their real size and pictures pick their finer drawings (plateforme/kimimage.h).
+// Keys go to the board as they would in a window.
 #include "echelle.h"
 
 #include <QGraphicsScene>
@@ -61,6 +62,7 @@ protected:
 private:
     void fenetre();  // the window size and place, out of full screen
     void appliquer();
+    bool menuOuvert() const;  // then keys are the menu's, not the board's
 
     QWidget* m_planche;
     QGraphicsScene m_scene;

@@ -5,12 +5,14 @@
 #include "carnet/carnet.h"
 #include "carnet/etoile.h"
 #include "carnet/fenetrecarnet.h"
+#include "plateforme/accessible.h"
 #include "plateforme/cadre.h"
 #include "parcours/maitrise.h"
 #include "plateforme/erreur.h"
 #include "plateforme/plateforme.h"
 #include "principa/legendes.h"
 #include "principa/tprincipale.h"
+#include "principa/acces.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -59,6 +61,7 @@ void Tprincipale::brancherCarnet(std::function<Carnet*()> ouvrir)
     for (auto& e : m_etoiles) {
         e = new QLabel(this);
         e->setAttribute(Qt::WA_TransparentForMouseEvents);
+        rendreAccessible(e, QAccessible::Graphic, QStringLiteral("Étoile"));
         e->resize(k_etoile, k_etoile);
         e->hide();
     }
@@ -146,6 +149,7 @@ bool Tprincipale::montrerQuiJoue()
     delete quijoue;
     quijoue = new QWidget(this);
     quijoue->setObjectName(QStringLiteral("quijoue"));
+    rendreAccessible(quijoue, QAccessible::Grouping, QStringLiteral("Qui joue ?"));
     quijoue->setGeometry(k_zoneQuiJoue);
     auto* v = new QVBoxLayout(quijoue);
     auto* titre = new QLabel(QStringLiteral("Qui joue ?"), quijoue);
@@ -171,6 +175,7 @@ bool Tprincipale::montrerQuiJoue()
         b->setMinimumHeight(48);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::NoFocus);  // keys go to the board and its ring, not to a name
         b->setStyleSheet(k_styleNom);
         const qint64 id = e.id;
         connect(b, &QPushButton::clicked, this, [this, b, id] {
@@ -203,6 +208,11 @@ void Tprincipale::appliquerOptions(const Enfant& e)
     if (m_enfant != e.id) oublierHistorique();
     m_enfant = e.id;
     // Nothing saved: the start values (both off).
+    // The switch first: the toggles below keep every option of the child.
+    m_acces->setMode(e.contacteur > 0 ? Mode::balayage : Mode::clavier);
+    m_acces->setIntervalle(e.defilement > 0 ? e.defilement : Balayage::k_intervalleDefaut);
+    Contacteur1->setChecked(m_acces->mode() == Mode::balayage);
+    for (QAction* a : Vitesse1->actions()) a->setChecked(a->data().toInt() == m_acces->intervalle());
     if ((e.manuelle > 0) != manuelle) comlettre();
     if ((e.bruitage > 0) != bruitage) combruitage();
 }
@@ -257,7 +267,9 @@ void Tprincipale::montrerJoueur()
 // Not opened for this: the menu opens the notebook before an option can change.
 void Tprincipale::retenirOptions()
 {
-    if (m_carnet && m_enfant) m_carnet->reglerEnfant(m_enfant, manuelle, bruitage);
+    if (!m_carnet || !m_enfant) return;
+    m_carnet->reglerEnfant(m_enfant, manuelle, bruitage);
+    m_carnet->reglerContacteur(m_enfant, m_acces->mode() == Mode::balayage, m_acces->intervalle());
 }
 
 void Tprincipale::Quijoue1Click() { montrerQuiJoue(); }

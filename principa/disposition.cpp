@@ -6,9 +6,13 @@
 #include "principa/legendes.h"
 #include "engine/marques.h"
 #include "principa/tprincipale.h"
+#include "principa/acces.h"
+#include "plateforme/accessible.h"
 #include "plateforme/plateforme.h"
 
+#include <QActionGroup>
 #include <QColor>
+#include <QLocale>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -136,6 +140,22 @@ void Tprincipale::construire()
     jaune->chargerRessource(QStringLiteral(":/art/jaune.bmp"));
     rouge->chargerRessource(QStringLiteral(":/art/rouge.bmp"));
 
+    // What a screen reader says of each control: its hint, its caption, and for
+    // the answer pictures their place only, never their word.
+    auto bouton = [](QWidget* w) { rendreAccessible(w, QAccessible::Button, w->toolTip()); };
+    for (QWidget* w : std::initializer_list<QWidget*>{drap, perrot, livre, stop, fleche, imgbruit, imglet}) bouton(w);
+    for (KimImage* e : this->eleves()) bouton(e);
+    for (KimLabel* e : exercices()) rendreAccessible(e, QAccessible::Button, e->caption());
+    for (int k = 0; k < 3; ++k)
+        rendreAccessible(mots()[size_t(k)], QAccessible::Button, QStringLiteral("Réponse %1").arg(k + 1));
+    for (int k = 0; k < 10; ++k)
+        rendreAccessible(notes()[size_t(k)], QAccessible::Graphic, QStringLiteral("Marque %1").arg(k + 1));
+    rendreAccessible(vert, QAccessible::Graphic, QStringLiteral("Marque verte"));
+    rendreAccessible(jaune, QAccessible::Graphic, QStringLiteral("Marque jaune"));
+    rendreAccessible(rouge, QAccessible::Graphic, QStringLiteral("Marque rouge"));
+    rendreAccessible(imgfond, QAccessible::Graphic, QStringLiteral("Tableau"));
+    rendreAccessible(Lettre, QAccessible::Graphic, QStringLiteral("Lettre dansante"));
+
     // A real popup at the screen's own size, not drawn inside the scaled board:
     // marked so before it is the board's, since a window given to a board already
     // in its frame is taken into the frame's scene there and then, and drawn
@@ -146,6 +166,18 @@ void Tprincipale::construire()
     Affichageencrituremanuelle1 = PopupMenu1->addAction(QStringLiteral("Affichage en écriture &manuelle"));
     Aveclettresdansantes1 = PopupMenu1->addAction(QStringLiteral("Avec lettres ou chiffres &dansants"));
     PleinEcran1 = PopupMenu1->addAction(QStringLiteral("&Plein écran"));
+    Contacteur1 = PopupMenu1->addAction(QStringLiteral("Jeu avec un &seul contacteur"));
+    Contacteur1->setCheckable(true);
+    Vitesse1 = PopupMenu1->addMenu(QStringLiteral("&Vitesse du défilement"));
+    Vitesse1->setWindowFlag(Qt::BypassGraphicsProxyWidget);
+    auto* vitesses = new QActionGroup(Vitesse1);
+    for (int ms : {500, 1000, 1500, 2000, 3000, 4000, 5000}) {
+        QAction* a = Vitesse1->addAction(QStringLiteral("%1 s").arg(QLocale(QLocale::French).toString(ms / 1000.0)));
+        a->setCheckable(true);
+        a->setData(ms);
+        a->setChecked(ms == Balayage::k_intervalleDefaut);
+        vitesses->addAction(a);
+    }
     N11 = PopupMenu1->addSeparator();
     Apropos1 = PopupMenu1->addAction(QStringLiteral("&A propos..."));
     for (QAction* a : {Avecsonslorsdesclicks1, Affichageencrituremanuelle1, Aveclettresdansantes1, PleinEcran1})
@@ -209,13 +241,22 @@ void Tprincipale::relier()
     menu(Affichageencrituremanuelle1, &Tprincipale::Affichageencrituremanuelle1Click);
     menu(Aveclettresdansantes1, &Tprincipale::Aveclettresdansantes1Click);
     menu(PleinEcran1, &Tprincipale::PleinEcran1Click);
+    menu(Contacteur1, &Tprincipale::Contacteur1Click);
+    for (QAction* a : Vitesse1->actions()) {
+        connect(a, &QAction::triggered, this, [this, a] {
+            const int ms = a->data().toInt();
+            m_parole.demander(Entree::menu, [this, ms] { return sansAttente([this, ms] { vitesseChoisie(ms); }); });
+        });
+    }
+    m_acces = new AccesPlanche(*this);
     menu(Apropos1, &Tprincipale::Apropos1Click);
 }
 
-void Tprincipale::contextMenuEvent(QContextMenuEvent* e)
+void Tprincipale::contextMenuEvent(QContextMenuEvent* e) { ouvrirMenu(e->globalPos()); }
+
+void Tprincipale::ouvrirMenu(QPoint ou)
 {
     if (!PopupMenu1) return;
-    const QPoint ou = e->globalPos();
     m_parole.demander(Entree::menu, [this, ou] {
         return sansAttente([this, ou] {
             // Placed by hand, whole on the screen under the click: a menu opened from

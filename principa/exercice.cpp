@@ -9,6 +9,7 @@
 #include "plateforme/plateforme.h"
 #include "principa/legendes.h"
 #include "principa/tprincipale.h"
+#include "principa/acces.h"
 
 void Tprincipale::attriblabel()
 {
@@ -27,6 +28,7 @@ void Tprincipale::attribmot()
     mo1->show();
     mo2->show();
     mo3->show();
+    m_acces->nouvelItem();  // the ring goes back to the first answer picture
     m_exercice.attribmot();
     // In the order they were drawn: a picture that cannot be loaded stops the
     // handler there, the later slots keeping what they showed.

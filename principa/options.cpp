@@ -2,6 +2,7 @@
 // The three options (click sounds, script of the word pictures, dancing letters),
 // the dancing letter and the animated pointer.
 #include "principa/tprincipale.h"
+#include "principa/acces.h"
 #include "engine/hasard.h"
 #include "engine/noms.h"
 #include "options/curseuranime.h"
@@ -124,4 +125,18 @@ void Tprincipale::PleinEcran1Click()
         Reglages().setPleinEcran(oui);
     }
     PleinEcran1->setChecked(oui);
+}
+
+void Tprincipale::Contacteur1Click()
+{
+    m_acces->setMode(m_acces->mode() == Mode::balayage ? Mode::clavier : Mode::balayage);
+    Contacteur1->setChecked(m_acces->mode() == Mode::balayage);
+    retenirOptions();
+}
+
+void Tprincipale::vitesseChoisie(int ms)
+{
+    m_acces->setIntervalle(ms);
+    for (QAction* a : Vitesse1->actions()) a->setChecked(a->data().toInt() == m_acces->intervalle());
+    retenirOptions();
 }

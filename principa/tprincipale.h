@@ -50,6 +50,7 @@ class TApp;
 class CurseurAnime;
 class Cadre;
 class QLabel;
+class AccesPlanche;
 class QDialog;
 
 class Tprincipale : public QWidget
@@ -123,6 +124,8 @@ public:
     QAction* Affichageencrituremanuelle1;
     QAction* Aveclettresdansantes1;
     QAction* PleinEcran1;  // « Plein écran »: the board scaled to the whole screen
+    QAction* Contacteur1;  // « Jeu avec un seul contacteur »: the ring moves by itself
+    QMenu* Vitesse1;       // its speed, 0.5 to 5 s a step
     QAction* N11;
     QAction* Apropos1;
 
@@ -185,6 +188,9 @@ public:
     QCoro::Task<> lisonwait(QByteArray nom);
     QCoro::Task<> attribson(qint16 kind);
     QCoro::Task<> sonclick();
+    // The ring moved: a soft step when click sounds are on, never a word, never
+    // over the voice; not awaited.
+    void sonpas();
     // Stops the voice at once (the window closes, the adult's voice window opens).
     void taire();
 
@@ -201,6 +207,13 @@ public:
     void attriblettre();
     void lettrehorsphrase();  // the dancing letter never covers the sentence
     void changecurseur();
+    void Contacteur1Click();
+    void vitesseChoisie(int ms);
+
+    // ---- Played without a mouse (acces.cpp): the ring, the keys, the one switch ----
+    AccesPlanche* acces() const { return m_acces; }
+    // The options menu at a global point, as a right click or the Menu key opens it.
+    void ouvrirMenu(QPoint ou);
 
     // ---- Progress notebook (carnet.cpp) ----
     // The store the finished exercises go to; null (tests) or closed: nothing is kept.
@@ -221,7 +234,7 @@ public:
     // At the reveal and from the menu: the row of names, with two children or more.
     bool montrerQuiJoue();
     QCoro::Task<> choisirEnfant(qint64 id);
-    void retenirOptions();  // the child's script choice and click sounds
+    void retenirOptions();  // the child's script choice, click sounds, switch and its speed
     void Carnetdeprogres1Click();
     void Quijoue1Click();
     QAction* Carnetdeprogres1 = nullptr;
@@ -278,6 +291,7 @@ private:
     Parole m_parole;
     QSet<QByteArray> m_sonsEnEchec;  // recordings and pictures already reported as failing
     std::unique_ptr<CurseurAnime> m_curseur;
+    AccesPlanche* m_acces = nullptr;
     std::function<Carnet*()> m_ouvrirCarnet;  // until carnet() first runs
     std::function<QDialog*(QWidget*)> m_fenetreVoix;
     Carnet* m_carnet = nullptr;

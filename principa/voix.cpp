@@ -70,3 +70,14 @@ QCoro::Task<> Tprincipale::sonclick()
     if (!bruitage) co_return;
     co_await lison("click" + QByteArray::number(m_hasard.tirer(7)), false);
 }
+
+void Tprincipale::sonpas()
+{
+    if (!bruitage || m_parole.occupee()) return;
+    const QByteArray fichier = fichierSon("pasdoux");
+    try {
+        m_lecteur.commencer(fichier);
+    } catch (const KimErreur& e) {
+        signalerUneFois(fichier, e.message());
+    }
+}

@@ -123,6 +123,19 @@ Echantillons clic(int n)
     return normaliser(piste, 0.3);
 }
 
+Echantillons pasDoux()
+{
+    const size_t len = size_t(0.06 * k_f);
+    std::vector<double> piste(len);
+    for (size_t i = 0; i < len; ++i) {
+        const double t = double(i) / k_f;
+        // A slow attack and a fade to exact silence: a touch, not a tick.
+        const double env = std::min(1.0, t / 0.008) * std::exp(-t * 1000 / 25) * std::min(1.0, (0.06 - t) / 0.01);
+        piste[i] = env * (0.8 * std::sin(2 * M_PI * 520 * t) + 0.2 * std::sin(2 * M_PI * 780 * t));
+    }
+    return normaliser(piste, 0.2);
+}
+
 Echantillons sinus(double hz, int ms, int frequence, double amplitude)
 {
     Echantillons s(size_t(frequence) * ms / 1000);

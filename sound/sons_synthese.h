@@ -13,6 +13,9 @@ using Echantillons = std::vector<int16_t>;
 Echantillons manege();
 // Click noise n (0..6): short (under 150 ms), soft, each one different.
 Echantillons clic(int n);
+// The ring's step, when the board is played by keys or a switch: softer and
+// shorter than any click (about 60 ms), one low round tone.
+Echantillons pasDoux();
 // The soft tone that stands for the gap "_____" of a sentence: 350 ms.
 Echantillons tonTrou();
 Echantillons silence(int ms);

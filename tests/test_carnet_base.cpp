@@ -411,6 +411,57 @@ private slots:
         QCOMPARE(c.nombreExercices(), 1);
     }
 
+    // A notebook of the first version (children with their script and click
+    // sounds, exercises) keeps all of it and gains the switch and its speed,
+    // unset until chosen.
+    void migration_depuis_version_1()
+    {
+        QTemporaryDir d;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+            db.setDatabaseName(fichier(d));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char* s :
+                 {"CREATE TABLE enfants (id INTEGER PRIMARY KEY, nom TEXT NOT NULL, manuelle INTEGER, bruitage "
+                  "INTEGER)",
+                  "CREATE TABLE exercices (id INTEGER PRIMARY KEY, enfant INTEGER NOT NULL REFERENCES enfants(id) ON "
+                  "DELETE CASCADE, categorie INTEGER NOT NULL, exercice INTEGER NOT NULL, debut INTEGER NOT NULL, fin "
+                  "INTEGER NOT NULL, erreurs TEXT NOT NULL, fautes INTEGER NOT NULL, remarque TEXT NOT NULL CHECK "
+                  "(remarque IN ('tbien', 'cbien', 'faute')))",
+                  "CREATE INDEX exercices_enfant ON exercices (enfant, categorie, exercice)",
+                  "INSERT INTO enfants (nom, manuelle, bruitage) VALUES ('', NULL, NULL)",
+                  "INSERT INTO enfants (nom, manuelle, bruitage) VALUES ('Zoé', 1, 0)",
+                  "INSERT INTO exercices (enfant, categorie, exercice, debut, fin, erreurs, fautes, remarque) "
+                  "VALUES (2, 3, 4, 0, 60, '0 0 0 0 0 0 0 0 0 0', 0, 'tbien')",
+                  "PRAGMA user_version = 1"})
+                QVERIFY2(q.exec(QString::fromUtf8(s)), s);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+        Carnet c(d.path());
+        QVERIFY(c.ouvert());
+        QVERIFY2(c.avertissement().isEmpty(), qPrintable(c.avertissement()));
+        const QList<Enfant> e = c.enfants();
+        QCOMPARE(e.size(), 2);
+        QCOMPARE(e[1].nom, QStringLiteral("Zoé"));
+        QCOMPARE(e[1].manuelle, 1);
+        QCOMPARE(e[1].bruitage, 0);
+        for (const Enfant& x : e) {
+            QCOMPARE(x.contacteur, -1);
+            QCOMPARE(x.defilement, -1);
+        }
+        QCOMPARE(c.nombreExercices(), 1);
+        QCOMPARE(c.grille(e[1].id).size(), 1);
+        // Each child its own choice; the other children's stay unset.
+        QVERIFY(c.reglerContacteur(e[1].id, true, 2500));
+        QCOMPARE(c.enfants()[1].contacteur, 1);
+        QCOMPARE(c.enfants()[1].defilement, 2500);
+        QCOMPARE(c.enfants()[1].manuelle, 1);
+        QCOMPARE(c.enfants()[0].contacteur, -1);
+        QVERIFY(!c.reglerContacteur(999, true, 1000));
+    }
+
     // A notebook from a later version is left as it is.
     void version_future()
     {

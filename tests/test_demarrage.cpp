@@ -165,14 +165,18 @@ private slots:
         Banc b;
         Tprincipale& w = b.creer();
         const QList<QAction*> items = w.PopupMenu1->actions();
-        QCOMPARE(items.size(), 6);
+        QCOMPARE(items.size(), 8);
         QCOMPARE(items[0]->text(), QStringLiteral("Avec sons lors des &clicks"));
         QCOMPARE(items[1]->text(), QStringLiteral("Affichage en écriture &manuelle"));
         QCOMPARE(items[2]->text(), QStringLiteral("Avec lettres ou chiffres &dansants"));
         QCOMPARE(items[3]->text(), QStringLiteral("&Plein écran"));
-        QVERIFY(items[4]->isSeparator());
-        QCOMPARE(items[5]->text(), QStringLiteral("&A propos..."));
-        QVERIFY(!items[0]->isChecked() && !items[1]->isChecked() && items[2]->isChecked() && !items[3]->isChecked());
+        QCOMPARE(items[4]->text(), QStringLiteral("Jeu avec un &seul contacteur"));
+        QCOMPARE(items[5]->text(), QStringLiteral("&Vitesse du défilement"));
+        QVERIFY(items[5]->menu());
+        QVERIFY(items[6]->isSeparator());
+        QCOMPARE(items[7]->text(), QStringLiteral("&A propos..."));
+        QVERIFY(!items[0]->isChecked() && !items[1]->isChecked() && items[2]->isChecked() && !items[3]->isChecked() &&
+                !items[4]->isChecked());
     }
 
     // A failing step in a handler reaches the error box; the window goes on.

@@ -274,6 +274,7 @@ private slots:
         const qint64 la = enfant(a, QStringLiteral("Léo")), ici = enfant(b, QStringLiteral("Léo"));
         QVERIFY(a.renommerEnfant(la, QStringLiteral("Léonard")));
         QVERIFY(a.reglerEnfant(la, true, true));
+        QVERIFY(a.reglerContacteur(la, true, 2500));
         QVERIFY(b.reglerEnfant(ici, false, true));
         for (auto [c, id, n, ch] : {std::tuple(&a, la, nomLa, choixLa), std::tuple(&b, ici, nomIci, choixIci)}) {
             QSqlQuery q(c->base());
@@ -291,6 +292,9 @@ private slots:
         QTEST(leo.nom, "nom");
         QTEST(leo.manuelle, "manuelle");
         QCOMPARE(leo.bruitage, 1);
+        // The way the child plays travels with the other choices.
+        QCOMPARE(leo.contacteur, leo.manuelle == 1 ? 1 : -1);
+        QCOMPARE(leo.defilement, leo.manuelle == 1 ? 2500 : -1);
         QCOMPARE(r.renommes.isEmpty(), leo.nom == QStringLiteral("Léo"));
     }
 
@@ -305,12 +309,16 @@ private slots:
         QSqlQuery q(c.base());
         QVERIFY(q.exec(QStringLiteral("UPDATE enfants SET choix_modifies = 5, nom_modifie = 5")));
         QVERIFY(c.reglerEnfant(id, true, false));
+        QVERIFY(c.reglerContacteur(id, false, 1500) && c.reglerContacteur(id, false, 1500));
+        QVERIFY(q.exec(QStringLiteral("UPDATE enfants SET choix_modifies = 5")));
+        QVERIFY(c.reglerContacteur(id, false, 1500));
         QVERIFY(c.renommerEnfant(id, QStringLiteral("Léo")));
         QVERIFY(q.exec(QStringLiteral("SELECT choix_modifies, nom_modifie FROM enfants")) && q.next());
         QCOMPARE(q.value(0).toLongLong(), 5LL);
         QCOMPARE(q.value(1).toLongLong(), 5LL);
         QVERIFY(!c.reglerEnfant(id + 100, true, false));
         QVERIFY(!c.renommerEnfant(id + 100, QStringLiteral("Léo")));
+        QVERIFY(!c.reglerContacteur(id + 100, false, 1500));
     }
 
     // Home and school each play, the notebook goes both ways: both end the same.

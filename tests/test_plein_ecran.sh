@@ -6,7 +6,9 @@
 # first frame, the splash shown over it at its scale; a click on a
 # pupil at its scaled place opens her exercise list; the menu opened over the
 # pupils lies whole on the screen; a stray key does not leave full screen, the
-# menu does, and the choice is kept for the next start.
+# menu does, and the choice is kept for the next start, which plays a whole
+# exercise with Space and Enter only, then one with a single switch, marks as
+# for clicks.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
@@ -103,7 +105,88 @@ xdotool key p
 sleep 0.5
 grep -q '^plein_ecran=true' "$XDG_CONFIG_HOME/Kimbalo/kimbalo.conf" || echec "choix du plein écran non gardé"
 arreter
+
+# ---- Keys only, on the scaled board: a whole exercise with Space and Enter ----
+# A key, then what it sets off, heard to its end (nothing heard: debut=-1).
+touche() {
+  local avant
+  avant=$(taille_son)
+  xdotool key "$1"
+  rafale "$avant" 0.3 "${2:-8}"
+}
+eloge() { case " $noms " in *" ocbien "* | *" super "* | *" genial "* | *" cjuste "*) return 0 ;; esac; return 1; }
+# The colour of mark $1 (1..9) on the last screenshot: vert, jaune or rouge.
+teinte() {
+  local x y
+  read -r x y <<<"$(place 779 $((186 - 12 * ($1 - 1))))"
+  pixel "$x" "$y" | awk '{ r = $1; g = $2; b = $3
+    if (g > r + 50 && g > b + 50) print "vert"; else if (r > g + 80 && r > b + 80) print "rouge";
+    else if (r > 150 && g > 120 && b < g - 60) print "jaune"; else print "?" }'
+}
+# Plays the ten items on screen. With the keys ($1 = clavier): Enter on the
+# ring's picture, Space to the next one after a correction. With one switch:
+# Space chooses where the ring stands; after a correction it is pressed once
+# the ring's step to the next picture is heard. Marks checked before the last
+# answer; then the closing words and the pupils' prompt.
+jouer_exercice() {
+  local item essai fautes=()
+  for item in $(seq 10); do
+    for essai in 0 1 2 3; do
+      [ "$essai" = 3 ] && echec "$1, item $item : pas de louange en trois essais"
+      if [ "$essai" -gt 0 ]; then
+        if [ "$1" = clavier ]; then
+          xdotool key space
+        else
+          # The ring's next step is heard (click sounds on): the switch is pressed then.
+          rafale "$(taille_son)" 0.3 4
+          [ "$noms" = pasdoux ] || echec "contacteur, item $item : pas de pas de l'anneau ($noms)"
+        fi
+      fi
+      [ "$item" = 10 ] && [ "$essai" = 0 ] && ecran && for k in $(seq 9); do
+        attendu=$([ "${fautes[$k]}" = 0 ] && echo vert || { [ "${fautes[$k]}" = 1 ] && echo jaune || echo rouge; })
+        [ "$(teinte "$k")" = "$attendu" ] || echec "$1 : marque $k $(teinte "$k") au lieu de $attendu"
+      done
+      touche "$([ "$1" = clavier ] && echo Return || echo space)"
+      [ "$debut" != -1 ] || echec "$1, item $item : rien d'entendu après le choix"
+      case " $noms " in *" clique "* | *" ocbien "* | *" super "* | *" genial "* | *" cjuste "* | *" faux "* | \
+        *" trompe "* | *" passa "* | *" recomm "*) ;; *) echec "$1, item $item : $noms" ;; esac
+      eloge && fautes[item]=$essai && break
+    done
+  done
+  case " $noms " in *" finexe "*" eleve "*) ;; *) echec "$1 : fin d'exercice sans « finexe » ni « eleve » ($noms)" ;; esac
+}
 lancer_taille 1920 1080
+rafale 0 0.6 10
+rafale "$suite" 0.6 8
+case " $noms " in *" eleve "*) ;; *) echec "second lancement : pas de « eleve » ($noms)" ;; esac
+xdotool key space
+sleep 0.3
+ecran
+read -r x y <<<"$(place 137 502)"
+pixel "$x" "$y" | awk '{ exit !($3 > 90 && $1 < 70 && $2 < 70) }' || echec "pas d'anneau autour de la première élève ($(pixel "$x" "$y"))"
+touche Return
+case " $noms " in *" choiexe "*) ;; *) echec "Entrée sur la première élève : $noms" ;; esac
+touche Return
+case " $noms " in *" clique "*) ;; *) echec "Entrée sur « Exercice 1 » : $noms" ;; esac
+jouer_exercice clavier
+arreter
+
+# ---- One switch, kept with the child in the notebook (click sounds on, so
+# that each step of the ring is heard): the same, Space only ----
+python3 - "$XDG_DATA_HOME/kimbalo/carnet.sqlite" <<'FIN' || echec "carnet introuvable"
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("UPDATE enfants SET contacteur = 1, defilement = 1500, bruitage = 1")
+db.commit()
+FIN
+lancer_taille 1920 1080
+rafale 0 0.6 10
+rafale "$suite" 0.6 8
+touche space
+case " $noms " in *" choiexe "*) ;; *) echec "contacteur : Espace sur la première élève : $noms" ;; esac
+touche space
+case " $noms " in *" clique "*) ;; *) echec "contacteur : Espace sur « Exercice 1 » : $noms" ;; esac
+jouer_exercice contacteur
 arreter
 
 # ---- A desktop scaled x2 (960 x 540 points): the board shown at the largest
@@ -111,4 +194,4 @@ arreter
 sed -i 's/^plein_ecran=true/plein_ecran=false/' "$XDG_CONFIG_HOME/Kimbalo/kimbalo.conf"
 QT_SCALE_FACTOR=2 lancer_taille 1492 1080
 xdotool search --onlyvisible --name '^AVERTISSEMENT$' >/dev/null 2>&1 && echec "avertissement sur un bureau agrandi"
-echo "plein écran : fenêtre 1920x1080, accueil vu à l'échelle ($vues prises), menu sur l'écran, élève ouverte à sa place agrandie, choix gardé, bureau x2 accepté"
+echo "plein écran : fenêtre 1920x1080, accueil vu à l'échelle ($vues prises), menu sur l'écran, élève ouverte à sa place agrandie, choix gardé, exercices au clavier et au contacteur, bureau x2 accepté"

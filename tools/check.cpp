@@ -155,7 +155,10 @@ QString nomSon(const QByteArray& programme)
     return p.mid(p.lastIndexOf(QLatin1Char('\\')) + 1).chopped(4);
 }
 
-bool bruitage(const QString& nom) { return nom == QLatin1String("manege") || nom.startsWith(QLatin1String("click")); }
+bool bruitage(const QString& nom)
+{
+    return nom == QLatin1String("manege") || nom == QLatin1String("pasdoux") || nom.startsWith(QLatin1String("click"));
+}
 
 // Heard in figures: the child's click is answered at once, a teacher's breath
 // comes before the thing to find, every voice is as loud as the others, the
@@ -270,6 +273,7 @@ int check(const QStringList& arguments)
     for (quint16 n = 1; n <= 140; ++n) v.son(fichierSon(nomSonPhrase(n)));
     for (const char* nom : k_sonsFixes) v.son(fichierSon(nom));
     for (int k = 0; k <= 6; ++k) v.son(fichierSon("click" + QByteArray::number(k)));
+    v.son(fichierSon("pasdoux"));
 
     for (const char* nom : {"imgfond256.bmp", "imgfond16m.bmp", "bruitag1.gif", "bruitag2.gif", "letang.gif",
                             "letman.gif", "kv-arrow1.ani", "kv-arrow2.ani", "kv-arrow3.ani"})

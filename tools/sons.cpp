@@ -4,7 +4,8 @@
 //   - one recording per distinct word record of categories 0 to 4, said as a
 //     French reader says it (content/prononciation.txt corrects the voice);
 //   - p001 .. p140, each sentence with a soft tone for its gap;
-//   - the welcome tune "manege" and the clicks "click0" .. "click6", synthesised.
+//   - the welcome tune "manege", the clicks "click0" .. "click6" and the step
+//     "pasdoux" of the ring played by keys or a switch, synthesised.
 // A recording whose inputs have not changed is kept: DONNEES/sons/.signatures
 // holds what each file was made from.
 #include "commande.h"
@@ -40,7 +41,7 @@ constexpr char k_version[] = "kimbalo-sons 6";
 constexpr int k_kbits = 64;
 
 // A prompt (Parole) and an item said on its own (Element) differ in pace.
-enum class Genre { Parole, Element, Phrase, Manege, Clic };
+enum class Genre { Parole, Element, Phrase, Manege, Clic, Pas };
 
 bool parle(Genre g) { return g == Genre::Parole || g == Genre::Element || g == Genre::Phrase; }
 
@@ -101,6 +102,7 @@ Echantillons fabriquerSans(const Travail& t, Voix* voix, const ReglagesVoix& reg
     }
     case Genre::Manege: return niveler(manege(), k_frequenceSons, k_niveauBruitage);
     case Genre::Clic: return niveler(clic(t.texte.toInt()), k_frequenceSons, k_niveauBruitage);
+    case Genre::Pas: return niveler(pasDoux(), k_frequenceSons, k_niveauBruitage - 2);
     }
     return {};
 }
@@ -166,6 +168,8 @@ QList<Travail> travaux(const QString& contenu)
     for (int n = 0; n < 7; ++n)
         ajouter(
             {QStringLiteral("click%1.mp3").arg(n), Genre::Clic, QString::number(n), QStringLiteral("les clics"), 0});
+    // Not "pas": that is a word of the lessons, and the step must say no word.
+    ajouter({QStringLiteral("pasdoux.mp3"), Genre::Pas, QString(), QStringLiteral("le pas de la surbrillance"), 0});
 
     for (int c = 0; c <= 4; ++c)
         for (qsizetype e = 0; e < lecons.mots[c].size(); ++e)

@@ -94,7 +94,9 @@ int mesure(const QStringList& a)
     for (auto it = m.cbegin(); it != m.cend(); ++it) {
         crete = std::max(crete, it->crete_db);
         ecretes += it->ecretes;
-        if (it.key() == QLatin1String("manege") || it.key().startsWith(QLatin1String("click"))) continue;
+        if (it.key() == QLatin1String("manege") || it.key() == QLatin1String("pasdoux") ||
+            it.key().startsWith(QLatin1String("click")))
+            continue;
         niveaux.push_back(it->niveau_db);
         plat.push_back(it->platitude);
     }
@@ -105,7 +107,8 @@ int mesure(const QStringList& a)
                 centile(niveaux, 0.95) - centile(niveaux, 0.05), centile(plat, 0.5));
     std::printf("Bruitages, sous la parole (dB) :");
     for (auto it = m.cbegin(); it != m.cend(); ++it)
-        if (it.key() == QLatin1String("manege") || it.key().startsWith(QLatin1String("click")))
+        if (it.key() == QLatin1String("manege") || it.key() == QLatin1String("pasdoux") ||
+            it.key().startsWith(QLatin1String("click")))
             std::printf(" %s %.1f", qPrintable(it.key()), mediane - it->niveau_db);
     std::printf("\nCrête la plus haute : %.1f dBFS, %d échantillon(s) écrêté(s)\n", crete, ecretes);
 
