@@ -527,7 +527,8 @@ QList<Enfant> Carnet::enfants() const
     QList<Enfant> r;
     if (!m_ouvert) return r;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    if (!q.exec(QStringLiteral("SELECT id, nom, manuelle, bruitage, uuid, contacteur, defilement FROM enfants ORDER BY id")))
+    if (!q.exec(QStringLiteral(
+            "SELECT id, nom, manuelle, bruitage, uuid, contacteur, defilement FROM enfants ORDER BY id")))
         return r;
     while (q.next()) {
         Enfant e;

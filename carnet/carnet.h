@@ -20,7 +20,7 @@ struct Enfant
     int bruitage = -1;
     int contacteur = -1;  // one switch: -1 nothing saved (keys), else 0 or 1
     int defilement = -1;  // the switch's step in ms, -1: nothing saved
-    QString uuid;  // the same on every machine the child's notebook has travelled to
+    QString uuid;         // the same on every machine the child's notebook has travelled to
 };
 
 // The name shown and printed: the default child, not named yet, is « Enfant 1 »

@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(fin.count(), 1);
         QVERIFY(!p->isVisible());
         present.reset();  // the splash before its frame, as the program frees it
-        cadre.reset();  // before the board
+        cadre.reset();    // before the board
     }
 
     // A settings file that cannot be read is moved aside, not overwritten.
