@@ -44,6 +44,13 @@ def rafale(f, pos, calme, attente):
     pos -= pos % BLOC
     debut_attente = time.time()
     blocs = []
+    # The device, closed while nothing plays, makes its file at the first sound:
+    # on a loaded machine that may come after the window.
+    while not os.path.exists(f):
+        if time.time() - debut_attente > attente:
+            print('debut=-1 fin=-1 morceaux="" suite=%d' % pos)
+            return
+        time.sleep(0.05)
     with open(f, 'rb') as fh:
         while True:
             fh.seek(pos)
