@@ -7,7 +7,6 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
 #include <QApplication>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -124,18 +123,6 @@ void Cadre::accueillir(QWidget* fenetre)
     p->setPos(QPointF(m_planche->width() - fenetre->width(), m_planche->height() - fenetre->height()) / 2);
 }
 
-bool Cadre::menuOuvert() const
-{
-    if (QApplication::activePopupWidget()) return true;
-    // A popup of the board may be drawn in the scene instead: then it is not the
-    // application's, and the scene gives it its keys.
-    const QList<QGraphicsItem*> items = m_scene.items();
-    return std::any_of(items.begin(), items.end(), [](const QGraphicsItem* i) {
-        const auto* p = qgraphicsitem_cast<const QGraphicsProxyWidget*>(i);
-        return p && p->isVisible() && p->widget() && p->widget()->windowType() == Qt::Popup;
-    });
-}
-
 void Cadre::murChange() { viewport()->update(); }
 
 double echelleAffichage(const QWidget* w)
@@ -199,7 +186,7 @@ bool Cadre::event(QEvent* e)
         // The keys are the board's, whichever item of the scene has the focus:
         // Tab too, which the view would otherwise spend on moving the focus.
         // Not while a menu is open: they are the menu's.
-        if (menuOuvert()) break;
+        if (QApplication::activePopupWidget()) break;
         QCoreApplication::sendEvent(m_planche, e);
         return true;
     default: break;

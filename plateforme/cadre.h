@@ -62,7 +62,6 @@ protected:
 private:
     void fenetre();  // the window size and place, out of full screen
     void appliquer();
-    bool menuOuvert() const;  // then keys are the menu's, not the board's
 
     QWidget* m_planche;
     QGraphicsScene m_scene;
