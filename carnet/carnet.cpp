@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QStringTokenizer>
 #include <QVariant>
 #include <algorithm>
 #include <optional>
@@ -471,16 +472,19 @@ QList<ItemJoue> itemsAnciens(const ExerciceJoue& e, const QList<int>& erreurs)
 }
 }
 
-Historique Carnet::historique(qint64 enfant) const
+Historique Carnet::historique(qint64 enfant, Lecture lecture, int categorie) const
 {
     Historique h;
     if (!m_ouvert) return h;
     QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
+    const QString filtre = categorie >= 0 ? QStringLiteral(" AND categorie = ?") : QString();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT id, categorie, exercice, debut, fin, erreurs FROM exercices"
-                             " WHERE enfant = ? ORDER BY id"));
+                             " WHERE enfant = ?%1 ORDER BY id")
+                  .arg(filtre));
     q.addBindValue(enfant);
+    if (categorie >= 0) q.addBindValue(categorie);
     if (!q.exec()) return h;
     QHash<qint64, qsizetype> places;
     QList<QList<int>> erreurs;
@@ -488,27 +492,36 @@ Historique Carnet::historique(qint64 enfant) const
         ExerciceJoue e;
         e.categorie = q.value(1).toInt();
         e.exercice = q.value(2).toInt();
-        e.debut = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong());
-        e.fin = QDateTime::fromMSecsSinceEpoch(q.value(4).toLongLong());
+        // In UTC: the rules only order them, and a local time costs a look into
+        // the time zone each (half of reading a long history); the review boxes
+        // take the local day of the few they date.
+        e.debut = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong(), Qt::UTC);
+        e.fin = QDateTime::fromMSecsSinceEpoch(q.value(4).toLongLong(), Qt::UTC);
         QList<int> n;
-        for (const QString& x : q.value(5).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)) n << x.toInt();
-        places.insert(q.value(0).toLongLong(), h.size());
+        const QString texte = q.value(5).toString();
+        for (const QStringView x : QStringTokenizer(texte, QLatin1Char(' '), Qt::SkipEmptyParts)) n << x.toInt();
+        if (lecture == Lecture::items) places.insert(q.value(0).toLongLong(), h.size());
         erreurs << n;
         h << e;
     }
-    // Apart, in the index's order (no sort): each item row to its exercise.
-    QSqlQuery qi(db);
-    qi.setForwardOnly(true);
-    qi.prepare(QStringLiteral("SELECT partie, categorie, exercice, texte, images, fautes, delai FROM items"
-                              " WHERE partie IN (SELECT id FROM exercices WHERE enfant = ?) ORDER BY partie, rang"));
-    qi.addBindValue(enfant);
-    if (!qi.exec()) return Historique();
     QList<bool> avecItems(h.size(), false);  // rows in the items table, even damaged ones
-    while (qi.next()) {
-        const auto p = places.constFind(qi.value(0).toLongLong());
-        if (p == places.cend()) continue;
-        avecItems[*p] = true;
-        if (std::optional<ItemJoue> i = lireItem(qi, 1)) h[*p].items << *i;
+    if (lecture == Lecture::items) {
+        // Apart, in the index's order (no sort): each item row to its exercise.
+        QSqlQuery qi(db);
+        qi.setForwardOnly(true);
+        qi.prepare(QStringLiteral("SELECT partie, categorie, exercice, texte, images, fautes, delai FROM items"
+                                  " WHERE partie IN (SELECT id FROM exercices WHERE enfant = ?%1)"
+                                  " ORDER BY partie, rang")
+                       .arg(filtre));
+        qi.addBindValue(enfant);
+        if (categorie >= 0) qi.addBindValue(categorie);
+        if (!qi.exec()) return Historique();
+        while (qi.next()) {
+            const auto p = places.constFind(qi.value(0).toLongLong());
+            if (p == places.cend()) continue;
+            avecItems[*p] = true;
+            if (std::optional<ItemJoue> i = lireItem(qi, 1)) h[*p].items << *i;
+        }
     }
     for (qsizetype k = 0; k < h.size(); ++k)
         if (!avecItems[k]) h[k].items = itemsAnciens(h[k], erreurs[k]);

@@ -103,11 +103,16 @@ public:
     // The same exercises, each with what it was and when it ended.
     QList<ExerciceCourbe> derniers(qint64 enfant, int categorie = -1, int exercice = 0, int n = 20) const;
     int nombreExercices() const;
-    // Everything a child played, item by item, as the path's rules read it
-    // (mastery, review boxes, suggestion are derived from it, never stored).
-    // A damaged item row is skipped and the rest read; an exercise kept before
-    // items were has items without text, one per item, with its wrong clicks.
-    Historique historique(qint64 enfant) const;
+    // What to read of each played exercise: its items' wrong clicks only (one
+    // row an exercise: all that mastery and the suggestion need, read when the
+    // board shows a child), or each item whole (the review boxes, the notebook).
+    enum class Lecture { resultats, items };
+    // Everything a child played (of one category when categorie >= 0), as the
+    // path's rules read it (mastery, review boxes, suggestion are derived from it,
+    // never stored). A damaged item row is skipped and the rest read; an exercise
+    // kept before items were, or read for its results only, has items without
+    // text, one per item, with as many wrong clicks as it had.
+    Historique historique(qint64 enfant, Lecture lecture = Lecture::items, int categorie = -1) const;
 
     QList<Enfant> enfants() const;             // the default child first, then by name in French order
     qint64 ajouterEnfant(const QString& nom);  // 0 on failure

@@ -19,8 +19,8 @@
 struct ExerciceJoue
 {
     int categorie = 0;
-    int exercice = 1;  // 1..10, or k_exerciceRevision
-    QDateTime debut, fin;
+    int exercice = 1;      // 1..10, or k_exerciceRevision
+    QDateTime debut, fin;  // instants, in any zone (UTC as the notebook reads them)
     QList<ItemJoue> items;
     int justesDuPremierCoup() const;
     bool operator==(const ExerciceJoue&) const = default;

@@ -26,7 +26,7 @@ std::vector<Etat> etats(const Historique& h)
     std::vector<Etat> s;
     QHash<QPair<int, QString>, size_t> places;
     for (const ExerciceJoue* e : chronologie(h)) {
-        const QDate jour = e->fin.date();
+        const QDate jour = e->fin.toLocalTime().date();
         for (const ItemJoue& i : e->items) {
             if (i.texte.isEmpty()) continue;  // kept before items were: its text is not known
             auto p = places.constFind({i.categorie, i.texte});
@@ -85,7 +85,7 @@ QList<ItemARevoir> boitesRevision(const Historique& h) { return dansLesBoites(h,
 QList<ItemARevoir> itemsDus(const Historique& h, const QDateTime& maintenant, int categorie)
 {
     QList<ItemARevoir> l = dansLesBoites(h, categorie);
-    const QDate jour = maintenant.date();
+    const QDate jour = maintenant.toLocalTime().date();
     l.removeIf([&](const ItemARevoir& i) { return i.echeance > jour; });
     std::stable_sort(l.begin(), l.end(), [](const ItemARevoir& a, const ItemARevoir& b) {
         return std::tie(a.echeance, a.boite) < std::tie(b.echeance, b.boite);

@@ -37,7 +37,8 @@ struct ItemARevoir
 // day. A right first click on a day it is due moves it up a box, due that many
 // days later; from box 3 it leaves. A right first click before it is due leaves
 // it where it is: met again the same day by chance, it has not been remembered yet.
-// Days are calendar days of the exercise's end, so that a miss in the evening
+// Days are local calendar days of the exercise's end, whatever zone its time
+// is given in (the notebook gives UTC), so that a miss in the evening
 // comes back the next morning.
 QList<ItemARevoir> boitesRevision(const Historique& h);
 

@@ -110,7 +110,7 @@ void Tprincipale::badges(bool montrer)
     if (!montrer) return;
     const auto exe = exercices();
     // The colour is the best result, the fill the mastery (half: played, whole: acquired).
-    const QMap<CleExercice, Maitrise> maitrise = maitrises(historique());
+    const QMap<CleExercice, Maitrise> maitrise = maitrises(resultats());
     for (const CaseCarnet& c : m_carnet->grille(m_enfant)) {
         if (c.categorie != m_exercice.typeexe() || c.exercice < 1 || c.exercice > 10) continue;
         KimLabel* l = exe[size_t(c.exercice - 1)];

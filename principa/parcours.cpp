@@ -40,14 +40,28 @@ protected:
 };
 }
 
-const Historique& Tprincipale::historique()
+// Read once per change: an exercise kept, another child, the notebook window closed.
+const Historique& Tprincipale::resultats()
 {
-    // Read once per change: an exercise kept, another child, the notebook window closed.
-    if (!m_historique) m_historique = m_carnet ? m_carnet->historique(m_enfant) : Historique();
-    return *m_historique;
+    if (!m_resultats)
+        m_resultats = m_carnet ? m_carnet->historique(m_enfant, Carnet::Lecture::resultats) : Historique();
+    return *m_resultats;
 }
 
-void Tprincipale::oublierHistorique() { m_historique.reset(); }
+const Historique& Tprincipale::itemsCategorie()
+{
+    const int c = m_exercice.typeexe();
+    if (!m_itemsCategorie || m_itemsCategorie->first != c)
+        m_itemsCategorie.emplace(c,
+                                 m_carnet ? m_carnet->historique(m_enfant, Carnet::Lecture::items, c) : Historique());
+    return m_itemsCategorie->second;
+}
+
+void Tprincipale::oublierHistorique()
+{
+    m_resultats.reset();
+    m_itemsCategorie.reset();
+}
 
 void Tprincipale::brancherParcours()
 {
@@ -72,7 +86,7 @@ void Tprincipale::marquerSuggestion()
     QWidget* cible = nullptr;
     const bool liste = !choix->isHidden(), eleves = !elev0->isHidden();
     if (!liste && !eleves) return;
-    const std::optional<CleExercice> s = ::suggestion(historique());
+    const std::optional<CleExercice> s = ::suggestion(resultats());
     if (!s) return;
     if (liste && s->categorie == m_exercice.typeexe()) cible = exercices()[size_t(s->exercice - 1)];
     else if (eleves && !liste) cible = this->eleves()[size_t(s->categorie)];
@@ -86,7 +100,7 @@ void Tprincipale::montrerRevision(bool montrer)
 {
     if (!revision) return;
     revision->setVisible(montrer && m_carnet && m_carnet->ouvert() &&
-                         revisionProposee(historique(), m_exercice.typeexe(), m_exercice.horloge()));
+                         revisionProposee(itemsCategorie(), m_exercice.typeexe(), m_exercice.horloge()));
 }
 
 QCoro::Task<> Tprincipale::revisionClick()
@@ -94,7 +108,7 @@ QCoro::Task<> Tprincipale::revisionClick()
     // Each due item where its exercise's list holds it now, with its wrong
     // pictures; one no longer in its list (lessons renumbered) is left out.
     QList<ItemRevision> items;
-    for (const ItemARevoir& i : exerciceRevision(historique(), m_exercice.typeexe(), m_exercice.horloge())) {
+    for (const ItemARevoir& i : exerciceRevision(itemsCategorie(), m_exercice.typeexe(), m_exercice.horloge())) {
         QStringList textes;
         for (const QByteArray& r : m_exercice.liste(quint16(i.exercice))) textes << depuisCp1252(r);
         const qsizetype t = textes.indexOf(i.texte);

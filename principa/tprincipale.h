@@ -281,8 +281,11 @@ private:
     void montrerAvis();
     void montrerJoueur();
     void brancherParcours();
-    // The current child's history as the notebook keeps it, read again after a change.
-    const Historique& historique();
+    // The current child's history as the notebook keeps it, read again after a
+    // change: each exercise's results (the suggestion, the stars), and the
+    // current category's items whole (its review), read only when a list shows.
+    const Historique& resultats();
+    const Historique& itemsCategorie();
     void oublierHistorique();
 
     Lecteur& m_lecteur;
@@ -297,12 +300,13 @@ private:
     Carnet* m_carnet = nullptr;
     qint64 m_enfant = 0;
     std::array<QLabel*, 10> m_etoiles{};
-    std::optional<Historique> m_historique;
-    bool m_carnetVerifie = false;  // checked, and the adult told, at the reveal
-    bool m_complete = false;       // completer() has run
-    bool m_revele = false;         // the board has been revealed: the adult may be told
-    QStringList m_avis;            // what the adult is to be told, not yet told
-    QSet<QString> m_avisDonnes;    // told already, never twice
+    std::optional<Historique> m_resultats;
+    std::optional<std::pair<int, Historique>> m_itemsCategorie;  // category, its history
+    bool m_carnetVerifie = false;                                // checked, and the adult told, at the reveal
+    bool m_complete = false;                                     // completer() has run
+    bool m_revele = false;                                       // the board has been revealed: the adult may be told
+    QStringList m_avis;                                          // what the adult is to be told, not yet told
+    QSet<QString> m_avisDonnes;                                  // told already, never twice
 };
 
 // Which background suits a display of that many bits per pixel.

@@ -559,15 +559,23 @@ private slots:
         Carnet c(d.path());
         const Historique lu = c.historique(defaut(c));
         QCOMPARE(lu, ecrit);
-        QCOMPARE(maitrises(lu), maitrises(ecrit));
-        QCOMPARE(suggestion(lu), suggestion(ecrit));
+        // The board reads each exercise's results only: the same stars and suggestion.
+        const Historique resultats = c.historique(defaut(c), Carnet::Lecture::resultats);
+        QCOMPARE(resultats.size(), ecrit.size());
+        QCOMPARE(maitrises(resultats), maitrises(ecrit));
+        QCOMPARE(suggestion(resultats), suggestion(ecrit));
         const QDateTime fin = t0.addDays(jours + 1);
         const QList<ItemARevoir> dus = itemsDus(lu, fin);
         QCOMPARE(dus, itemsDus(ecrit, fin));
         QVERIFY(!dus.isEmpty());
         for (int cat : {1, 2}) {
-            QCOMPARE(revisionProposee(lu, cat, fin), revisionProposee(ecrit, cat, fin));
-            QCOMPARE(exerciceRevision(lu, cat, fin), exerciceRevision(ecrit, cat, fin));
+            // And a category's list, its own items only.
+            const Historique categorie = c.historique(defaut(c), Carnet::Lecture::items, cat);
+            Historique attendu = ecrit;
+            attendu.removeIf([cat](const ExerciceJoue& e) { return e.categorie != cat; });
+            QCOMPARE(categorie, attendu);
+            QCOMPARE(revisionProposee(categorie, cat, fin), revisionProposee(ecrit, cat, fin));
+            QCOMPARE(exerciceRevision(categorie, cat, fin), exerciceRevision(ecrit, cat, fin));
         }
     }
 
