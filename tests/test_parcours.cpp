@@ -15,7 +15,9 @@
 #include "parcours/revision.h"
 
 #include <QSet>
+#include <QScopeGuard>
 #include <QTest>
+#include <ctime>
 #include <algorithm>
 #include <random>
 
@@ -220,6 +222,28 @@ private slots:
         const Historique h{{1, 1, soir.addSecs(-60), soir, {it}}};
         QVERIFY(itemsDus(h, soir.addSecs(3600)).isEmpty());
         QCOMPARE(itemsDus(h, QDateTime(QDate(2026, 3, 3), QTime(8, 0))).size(), 1);
+    }
+
+    // The day is the local one, whatever zone a time is given in (the notebook
+    // gives UTC): missed in Paris at half past midnight, when it is still the
+    // day before in UTC, an item is not due again that same evening.
+    void jour_local_quelle_que_soit_la_zone()
+    {
+        const QByteArray avant = qgetenv("TZ");
+        qputenv("TZ", "Europe/Paris");
+        tzset();
+        const auto remettre = qScopeGuard([&avant] {
+            if (avant.isNull()) qunsetenv("TZ");
+            else qputenv("TZ", avant);
+            tzset();
+        });
+        ItemJoue it{1, 1, QStringLiteral("ou"), {}, {QStringLiteral("on")}, 900};
+        const QDateTime nuit = QDateTime(QDate(2026, 3, 3), QTime(0, 30)).toUTC();
+        QCOMPARE(nuit.date(), QDate(2026, 3, 2));
+        const Historique h{{1, 1, nuit.addSecs(-60), nuit, {it}}};
+        QVERIFY(itemsDus(h, QDateTime(QDate(2026, 3, 3), QTime(20, 0))).isEmpty());
+        QCOMPARE(itemsDus(h, QDateTime(QDate(2026, 3, 4), QTime(8, 0))).size(), 1);
+        QCOMPARE(itemsDus(h, QDateTime(QDate(2026, 3, 4), QTime(8, 0)).toUTC()).size(), 1);
     }
 
     // « Révision » from 3 due items of the category; the same text in another
