@@ -56,6 +56,9 @@ void Tprincipale::formcreate()
     imgfond->charger(fondPourProfondeur(profondeurCouleurs()));
     imgfond->move(0, 0);
     imgfond->resize(792, 573);
+    // The wall covers the whole board from now on: nothing to fill beneath it at
+    // each paint, such as each frame of a dancing letter.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // A scaled board's margins continue this wall: drawn again with it.
     if (Cadre* c = Cadre::de(this)) c->murChange();
     centrer(Label1);
