@@ -330,6 +330,7 @@ nouvelle_fenetre() {
   done
   return 1
 }
+
 # A menu of the program is open now: one of its popups that is not the
 # pointer's tooltip (nor the window manager's own unmanaged window).
 menu_ouvert() {
@@ -354,7 +355,7 @@ ouvrir_de_cote() {
   jusqua menu_ouvert || echec "clic droit en $1,$2 : aucun menu"
   xdotool key "$3"
   nouvelle_fenetre "$avant" || echec "$4 : ne s'ouvre pas depuis le menu ($(menu_ouvert && echo "resté ouvert" || echo fermé))"
-  cote=$4
+  cote=$4 ox="?" oy="?" ol="?" oh="?"
   # Framed by the window manager once mapped: its extents come a moment later.
   jusqua sur_ecran "$nouvelle" "$5" "$6" ||
     echec "$4 en $ox,$oy (${ol}x$oh, cadre et titre compris) hors de l'écran de $5x$6"
