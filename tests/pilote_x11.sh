@@ -290,3 +290,79 @@ menu_sur_ecran() {
   xdotool key Escape
   jusqua sans_popup || echec "le menu ne se ferme pas"
 }
+
+# The outer rectangle of window $1 on the screen, its frame and title bar
+# included as the window manager tells them (_NET_FRAME_EXTENTS): sets ox, oy,
+# ol, oh. False while the window manager has not framed it yet.
+exterieur() {
+  local g d h b e
+  e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ,)
+  [ -n "$e" ] || return 1
+  read -r g d h b <<<"$e"
+  eval "$(xwininfo -id "$1" 2>/dev/null | awk -F: '/Absolute upper-left X/ { print "ox=" $2 + 0 }
+    /Absolute upper-left Y/ { print "oy=" $2 + 0 } /Width/ { print "ol=" $2 + 0 } /Height/ { print "oh=" $2 + 0 }')"
+  ox=$((ox - g)) oy=$((oy - h)) ol=$((ol + g + d)) oh=$((oh + h + b))
+}
+
+# Window $1 lies wholly within the screen of $2 x $3 pixels, frame and title bar included.
+sur_ecran() {
+  exterieur "$1" && [ "$ox" -ge 0 ] && [ "$oy" -ge 0 ] && [ $((ox + ol)) -le "$2" ] && [ $((oy + oh)) -le "$3" ]
+}
+
+# Window $1 stands above the board in the window manager's stacking order
+# (bottom first).
+au_dessus() {
+  local pile a b
+  pile=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//' | tr ',' '\n' | while read -r w; do printf '%d\n' "$w"; done)
+  a=$(grep -nx "$fen" <<<"$pile" | cut -d: -f1)
+  b=$(grep -nx "$1" <<<"$pile" | cut -d: -f1)
+  [ -n "$a" ] && [ -n "$b" ] && [ "$b" -gt "$a" ]
+}
+
+# The program's window shown since the list $1 (of fenetres_visibles) was
+# taken, waited for up to 10 s: sets nouvelle (empty if none came).
+nouvelle_fenetre() {
+  nouvelle=""
+  for _ in $(seq 100); do
+    nouvelle=$(comm -13 <(echo "$1") <(fenetres_visibles) | head -1)
+    [ -n "$nouvelle" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A menu of the program is open now: one of its popups that is not the
+# pointer's tooltip (nor the window manager's own unmanaged window).
+menu_ouvert() {
+  local w p
+  for w in $(popups | cut -d' ' -f1); do
+    p=$(xprop -id "$w" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null)
+    grep -q '"kimbalo"' <<<"$p" && ! grep -q _TOOLTIP <<<"$p" && return 0
+  done
+  return 1
+}
+fermee() { ! fenetres_visibles | grep -qx "$1"; }
+
+# The menu opened at screen point ($1, $2), then its entry of key $3, opens a
+# side window ($4, its name for the messages) that stands wholly within the
+# screen of $5 x $6 pixels, title bar and frame included, and above the board;
+# sets nouvelle. fermer_de_cote KEY then closes it with that key, once it is
+# seen still above the board.
+ouvrir_de_cote() {
+  local avant
+  avant=$(fenetres_visibles)
+  xdotool mousemove "$1" "$2" click 3
+  jusqua menu_ouvert || echec "clic droit en $1,$2 : aucun menu"
+  xdotool key "$3"
+  nouvelle_fenetre "$avant" || echec "$4 : ne s'ouvre pas depuis le menu ($(menu_ouvert && echo "resté ouvert" || echo fermé))"
+  cote=$4 ox="?" oy="?" ol="?" oh="?"
+  # Framed by the window manager once mapped: its extents come a moment later.
+  jusqua sur_ecran "$nouvelle" "$5" "$6" ||
+    echec "$4 en $ox,$oy (${ol}x$oh, cadre et titre compris) hors de l'écran de $5x$6"
+  jusqua au_dessus "$nouvelle" || echec "$4 sous le tableau"
+}
+fermer_de_cote() {
+  au_dessus "$nouvelle" || echec "$cote : passé sous le tableau"
+  xdotool windowactivate --sync "$nouvelle" key "$1"
+  jusqua fermee "$nouvelle" || echec "$cote : ne se ferme pas par la touche $1"
+}
