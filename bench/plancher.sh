@@ -194,7 +194,9 @@ repos_kimbalo() {
   repos "Kimbalo $ou, lettres dansantes désactivées, pointeur dans la fenêtre"
   garde "réveils par seconde $ou, lettres dansantes désactivées, pointeur dans la fenêtre" "$reveils" 0
   xdotool mousemove 2 2
-  sleep 1
+  # At rest for 3 s, as inside: in full screen (2, 2) is still on the window's
+  # margin, where the animated pointer ends the cycle its move started.
+  sleep 3
   repos "Kimbalo $ou, lettres dansantes désactivées, pointeur hors de la fenêtre"
   garde "réveils par seconde $ou, lettres dansantes désactivées, pointeur hors de la fenêtre" "$reveils" 0
   arreter
