@@ -114,6 +114,14 @@ touche() {
   xdotool key "$1"
   rafale "$avant" 0.3 "${2:-8}"
 }
+# Key $1 on the first pupil, then on « Exercice 1 », each answered by its
+# recording ($2 names the walk in the messages).
+premier_exercice() {
+  touche "$1"
+  case " $noms " in *" choiexe "*) ;; *) echec "$2 sur la première élève : $noms" ;; esac
+  touche "$1"
+  case " $noms " in *" clique "*) ;; *) echec "$2 sur « Exercice 1 » : $noms" ;; esac
+}
 eloge() { case " $noms " in *" ocbien "* | *" super "* | *" genial "* | *" cjuste "*) return 0 ;; esac; return 1; }
 # The colour of mark $1 (1..9) on the last screenshot: vert, jaune or rouge.
 teinte() {
@@ -164,10 +172,7 @@ sleep 0.3
 ecran
 read -r x y <<<"$(place 137 502)"
 pixel "$x" "$y" | awk '{ exit !($3 > 90 && $1 < 70 && $2 < 70) }' || echec "pas d'anneau autour de la première élève ($(pixel "$x" "$y"))"
-touche Return
-case " $noms " in *" choiexe "*) ;; *) echec "Entrée sur la première élève : $noms" ;; esac
-touche Return
-case " $noms " in *" clique "*) ;; *) echec "Entrée sur « Exercice 1 » : $noms" ;; esac
+premier_exercice Return Entrée
 jouer_exercice clavier
 arreter
 
@@ -184,10 +189,7 @@ FIN
 lancer_taille 1920 1080
 rafale 0 0.6 10
 rafale "$suite" 0.6 8
-touche space
-case " $noms " in *" choiexe "*) ;; *) echec "contacteur : Espace sur la première élève : $noms" ;; esac
-touche space
-case " $noms " in *" clique "*) ;; *) echec "contacteur : Espace sur « Exercice 1 » : $noms" ;; esac
+premier_exercice space "contacteur : Espace"
 jouer_exercice contacteur
 arreter
 
