@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the board's and the splash's fixed captions cost at start-up when drawn
-// with the program's fonts: in a fresh process (the fonts are read once per
-// process), from before the captions' labels are made (measured, as a label
-// sizes itself) to their first drawing done. With `sans`, the same window drawn
-// without them: the difference is the captions' cost. bench/plancher.sh runs it
+// What the board's and the splash's fixed captions cost at start-up: in a fresh
+// process (the fonts are read once per process), from before the captions'
+// labels are made (as a label sizes itself) to their first drawing done. As the
+// program shows them (drawn ahead by the content builder), or with `polices` as
+// plain labels drawn from the fonts, or with `sans` the same window without
+// them: the difference is the captions' cost. bench/plancher.sh runs the three
 // alternately on the virtual screen and gives the medians.
-// Run: build/bench_legendes [sans]   (prints milliseconds)
+// Run: build/bench_legendes [sans|polices]   (prints milliseconds)
 #include "plateforme/kimlabel.h"
-#include "engine/catalogue.h"
 #include "principa/legendes.h"
 
 #include <QApplication>
@@ -18,24 +18,28 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const bool avec = !app.arguments().contains(QStringLiteral("sans"));
+    const QStringList args = app.arguments();
+    const bool sans = args.contains(QStringLiteral("sans")), polices = args.contains(QStringLiteral("polices"));
     installerPolices();
     QWidget fenetre;
     fenetre.resize(792, 573);
     QImage image(fenetre.size(), QImage::Format_RGB32);
     QElapsedTimer t;
     t.start();
-    if (avec) {
-        QList<std::pair<QFont, QString>> legendes = {
-            {policeTitre(), k_titre},          {policeVersion(), k_version},
-            {policeLabel1(), k_legendeEleves}, {policeLabel1(), k_legendeExercices},
-            {policeChoix(), k_legendeChoix},   {policePhrase(), k_legendePhrase}};
-        for (int n = 1; n <= 10; ++n) legendes.append({policeExercice(), legendeExercice(n)});
-        for (const Categorie& c : categories()) legendes.append({policeChoix(), c.titre});
+    if (!sans) {
         int y = 0;
-        for (const auto& [police, texte] : legendes) {
-            auto* l = new KimLabel(&fenetre, {0, y % 540}, texte, police, Qt::darkBlue);
-            l->show();
+        for (const Legende& l : legendesDessineesDAvance()) {
+            QLabel* label = nullptr;
+            if (polices) {
+                label = new QLabel(l.texte, &fenetre);
+                label->setFont(l.police);
+                label->setMargin(0);
+                label->adjustSize();
+                label->move(0, y % 540);
+            } else {
+                label = new KimLabel(&fenetre, {0, y % 540}, l.texte, l.police, Qt::darkBlue);
+            }
+            label->show();
             y += 30;
         }
     }

@@ -17,7 +17,8 @@
 #    window, then in full screen (--plein-ecran); the floor, pointer inside, still
 #    and then playing a dancing letter's animation (plancher --anime), at its size
 #    and at the full-screen size: Kimbalo's letter cases are given as ratios to those;
-#  - the fixed captions drawn with the program's fonts: what they add to a first
+#  - the fixed captions, as the program shows them (drawn ahead by the content
+#    builder) and as plain labels drawn from the fonts: what each adds to a first
 #    drawing in a fresh process (bench/bench_legendes.cpp), medians.
 # Then the guard rails, each a ratio to a floor measured in this run, each
 # with its verdict; the script fails if one is not held.
@@ -204,18 +205,22 @@ repos_kimbalo() {
 repos_kimbalo "en fenêtre" "$cpu_anime_fenetre"
 repos_kimbalo "en plein écran" "$cpu_anime_plein" --plein-ecran
 
-echo "== Légendes fixes dessinées avec les polices : $essais essais, en alternance, chacun dans un nouveau processus"
-sans=() avec=()
+echo "== Légendes fixes : $essais essais, en alternance, chacun dans un nouveau processus"
+sans=() avance=() polices=()
 for essai in $(seq 0 "$essais"); do
-  s=$("$build/bench_legendes" sans) a=$("$build/bench_legendes")
+  s=$("$build/bench_legendes" sans) a=$("$build/bench_legendes") p=$("$build/bench_legendes" polices)
   [ "$essai" = 0 ] && continue
-  sans+=("$s") avec+=("$a")
+  sans+=("$s") avance+=("$a") polices+=("$p")
 done
 ms_sans=$(printf '%s\n' "${sans[@]}" | mediane)
-ms_avec=$(printf '%s\n' "${avec[@]}" | mediane)
-cout=$(python3 -c "print('%.1f' % ($ms_avec - $ms_sans))")
-echo "  première peinture sans légendes $ms_sans ms (${sans[*]}), avec $ms_avec ms (${avec[*]}) : les légendes coûtent $cout ms"
-garde "coût des légendes dessinées avec les polices au lancement, ms" "$cout" 30
+ms_avance=$(printf '%s\n' "${avance[@]}" | mediane)
+ms_polices=$(printf '%s\n' "${polices[@]}" | mediane)
+cout_avance=$(python3 -c "print('%.1f' % ($ms_avance - $ms_sans))")
+cout_polices=$(python3 -c "print('%.1f' % ($ms_polices - $ms_sans))")
+echo "  première peinture sans légendes $ms_sans ms (${sans[*]})"
+echo "  avec les légendes dessinées d'avance $ms_avance ms (${avance[*]}) : elles coûtent $cout_avance ms"
+echo "  avec les légendes dessinées par les polices $ms_polices ms (${polices[*]}) : elles coûteraient $cout_polices ms"
+garde "coût des légendes au lancement, dessinées d'avance, ms" "$cout_avance" 30
 
 echo "== Garde-fous"
 printf '  %s\n' "${garde_fous[@]}"

@@ -1,9 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kimlabel.h"
 
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+namespace {
+// The fixed captions drawn ahead by the content builder, read once.
+const QHash<QString, LegendeDessinee>& dessineesDAvance()
+{
+    static const QHash<QString, LegendeDessinee> legendes = [] {
+        QFile f(QStringLiteral(":/art/legendes.dat"));
+        return f.open(QIODevice::ReadOnly) ? lireLegendes(f.readAll()) : QHash<QString, LegendeDessinee>();
+    }();
+    return legendes;
+}
+}  // namespace
 
 KimLabel::KimLabel(QWidget* parent, QPoint position, const QString& texte, const QFont& police, const QColor& couleur)
     : QLabel(parent)
@@ -25,7 +38,11 @@ KimLabel::KimLabel(QWidget* parent, QPoint position, const QString& texte, const
 void KimLabel::setCaption(const QString& texte)
 {
     setText(texte);
-    adjustSize();
+    // A caption drawn ahead takes its size and letters from there: no font is read.
+    const auto d = dessineesDAvance().constFind(cleLegende(font(), texte));
+    m_dessinee = d != dessineesDAvance().constEnd() ? std::optional<LegendeDessinee>(*d) : std::nullopt;
+    if (m_dessinee) resize(m_dessinee->taille);
+    else adjustSize();
 }
 
 void KimLabel::setContour(const QColor& couleur)
@@ -36,15 +53,14 @@ void KimLabel::setContour(const QColor& couleur)
 
 void KimLabel::paintEvent(QPaintEvent* e)
 {
-    if (!m_contour.isValid()) {
+    if (!m_contour.isValid() && !m_dessinee) {
         QLabel::paintEvent(e);
         return;
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath chemin;
-    chemin.addText(0, QFontMetrics(font()).ascent(), font(), text());
-    p.strokePath(chemin, QPen(m_contour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPainterPath chemin = m_dessinee ? m_dessinee->chemin : dessinerLegende(font(), text()).chemin;
+    if (m_contour.isValid()) p.strokePath(chemin, QPen(m_contour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(chemin, palette().color(QPalette::WindowText));
 }
 

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A transparent label that sizes itself to its text and reports left clicks.
+// A transparent label that sizes itself to its text and reports left clicks. A
+// fixed caption of the layouts comes drawn ahead (polices.h): no font is read.
+#include "polices.h"
+
 #include <QLabel>
+#include <optional>
 
 class KimLabel : public QLabel
 {
@@ -23,6 +27,7 @@ protected:
 
 private:
     QColor m_contour;
+    std::optional<LegendeDessinee> m_dessinee;  // the caption drawn ahead, if it is one
 };
 
 // Centres a control across its window: left := (window width - width) / 2.

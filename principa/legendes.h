@@ -18,9 +18,16 @@ QFont policePhrase();
 QString legendeExercice(int n);                                   // "Exercice n"
 inline const QString k_legendeChoix = QStringLiteral("choix");    // until an exercise is chosen
 inline const QString k_legendePhrase = QStringLiteral("phrase");  // until a sentence is read
+inline const QString k_legendeRevision = QStringLiteral("Révision");  // a category's review, beside its exercises
 
 // The splash's two captions.
 QFont policeTitre();
 QFont policeVersion();
 inline const QString k_titre = QStringLiteral("Kimbalo");
 inline const QString k_version = QStringLiteral("Version 2.3");
+
+// Every fixed caption of the board and of the splash in its font, the titles
+// of the exercise categories and « Révision » included: the content builder
+// draws them ahead, so that neither a start nor a pupil's exercise list reads a
+// font (in a fresh process, the first text drawn from the fonts costs 40–80 ms).
+QList<Legende> legendesDessineesDAvance();

@@ -66,7 +66,7 @@ void Tprincipale::oublierHistorique()
 void Tprincipale::brancherParcours()
 {
     suggestion = new MarqueSuggestion(this);
-    revision = new KimLabel(this, {560, 300}, QStringLiteral("Révision"), policeExercice(), QColor(0, 0, 128));
+    revision = new KimLabel(this, {560, 300}, k_legendeRevision, policeExercice(), QColor(0, 0, 128));
     revision->setObjectName(QStringLiteral("revision"));
     revision->setCursor(Qt::PointingHandCursor);
     revision->setToolTip(QStringLiteral("Revoir les mots difficiles"));

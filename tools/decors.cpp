@@ -5,6 +5,7 @@
 // keeps the output the same from one run to the next.
 #include "commande.h"
 #include "decors.h"
+#include "principa/legendes.h"
 #include "resolution.h"
 
 #include "plateforme/echelle.h"
@@ -401,12 +402,16 @@ int decors(const QStringList& args)
     enregistrer(versPalette(icone(32), seize, true), res + QStringLiteral("/icone.png"), "PNG");
     for (int cote : {16, 22, 24, 48, 64, 128, 256})
         enregistrer(icone(cote), res + QStringLiteral("/icone-%1.png").arg(cote), "PNG");
+
+    // The fixed captions, measured and outlined in the fonts the program would read for them.
+    installerPolices();
+    ecrireFichier(res + QStringLiteral("/legendes.dat"), ecrireLegendes(legendesDessineesDAvance()));
     return 0;
 }
 
 const Commande commande("decors",
                         "DONNEES RES : dessine les repères, les fenêtres annexes, l'icône, "
-                        "les boutons d'option et les images dansantes",
+                        "les boutons d'option, les images dansantes et les légendes",
                         &decors);
 
 }  // namespace
