@@ -36,10 +36,7 @@ place() { awk "BEGIN { f = 1080 / 573; print int((1920 - 792 * f) / 2 + $1 * f),
 guet_debut 1920 1080
 lancer_taille 1920 1080 --plein-ecran
 [ "$fx" = 0 ] && [ "$fy" = 0 ] || echec "fenêtre plein écran en $fx,$fy au lieu de 0,0"
-rafale 0 0.6 10
-[ "$debut" != -1 ] || echec "aucun air d'accueil"
-rafale "$suite" 0.6 8
-[ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
+accueil_rapide
 guet_fin
 sleep 0.3
 ecran
@@ -164,9 +161,7 @@ jouer_exercice() {
   case " $noms " in *" finexe "*" eleve "*) ;; *) echec "$1 : fin d'exercice sans « finexe » ni « eleve » ($noms)" ;; esac
 }
 lancer_taille 1920 1080
-rafale 0 0.6 10
-rafale "$suite" 0.6 8
-case " $noms " in *" eleve "*) ;; *) echec "second lancement : pas de « eleve » ($noms)" ;; esac
+accueil_rapide "second lancement"
 xdotool key space
 sleep 0.3
 ecran
@@ -187,8 +182,7 @@ db.execute("UPDATE enfants SET contacteur = 1, defilement = 3000, bruitage = 1")
 db.commit()
 FIN
 lancer_taille 1920 1080
-rafale 0 0.6 10
-rafale "$suite" 0.6 8
+accueil_rapide contacteur
 premier_exercice space "contacteur : Espace"
 jouer_exercice contacteur
 arreter
