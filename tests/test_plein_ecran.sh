@@ -172,13 +172,14 @@ jouer_exercice clavier
 arreter
 
 # ---- One switch, kept with the child in the notebook (click sounds on, so
-# that each step of the ring is heard): the same, Space only. Steps of 3 s: the
-# press after a heard step must land before the next one, also on a slow
+# that each step of the ring is heard): the same, Space only. Steps of 1.5 s
+# (the menu's own choice, as for a new child): the press, about half a second
+# after the step is heard, lands before the next one also on a slow
 # (sanitized, loaded) run ----
 python3 - "$XDG_DATA_HOME/kimbalo/carnet.sqlite" <<'FIN' || echec "carnet introuvable"
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-db.execute("UPDATE enfants SET contacteur = 1, defilement = 3000, bruitage = 1")
+db.execute("UPDATE enfants SET contacteur = 1, defilement = 1500, bruitage = 1")
 db.commit()
 FIN
 lancer_taille 1920 1080
