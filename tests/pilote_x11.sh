@@ -108,7 +108,11 @@ vivant() { kill -0 "$pid" 2>/dev/null; }
 arreter() {
   if [ -n "${pid:-}" ] && vivant; then
     kill "$pid" 2>/dev/null
-    sleep 0.5
+    # Half a second at most to end on its own.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      vivant || break
+      sleep 0.05
+    done
     vivant && kill -9 "$pid" 2>/dev/null
   fi
   wait "$pid" 2>/dev/null || true

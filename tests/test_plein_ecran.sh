@@ -131,8 +131,8 @@ teinte() {
 # Plays the ten items on screen. With the keys ($1 = clavier): Enter on the
 # ring's picture, Space to the next one after a correction. With one switch:
 # Space chooses where the ring stands; after a correction it is pressed once
-# the ring's step to the next picture is heard. Marks checked before the last
-# answer; then the closing words and the pupils' prompt.
+# the ring's step to the next picture is heard. Marks as they stand before the
+# last answer; then the closing words and the pupils' prompt.
 jouer_exercice() {
   local item essai fautes=()
   for item in $(seq 10); do
@@ -147,16 +147,20 @@ jouer_exercice() {
           [ "$noms" = pasdoux ] || echec "contacteur, item $item : pas de pas de l'anneau ($noms)"
         fi
       fi
-      [ "$item" = 10 ] && [ "$essai" = 0 ] && ecran && for k in $(seq 9); do
-        attendu=$([ "${fautes[$k]}" = 0 ] && echo vert || { [ "${fautes[$k]}" = 1 ] && echo jaune || echo rouge; })
-        [ "$(teinte "$k")" = "$attendu" ] || echec "$1 : marque $k $(teinte "$k") au lieu de $attendu"
-      done
+      # The marks as they stand before the last answer, read once the exercise
+      # is over: with one switch the ring moves on while they would be read.
+      [ "$item" = 10 ] && [ "$essai" = 0 ] && ecran && cp "$tmp/ecran.png" "$tmp/marques.png"
       touche "$([ "$1" = clavier ] && echo Return || echo space)"
       [ "$debut" != -1 ] || echec "$1, item $item : rien d'entendu après le choix"
       case " $noms " in *" clique "* | *" ocbien "* | *" super "* | *" genial "* | *" cjuste "* | *" faux "* | \
         *" trompe "* | *" passa "* | *" recomm "*) ;; *) echec "$1, item $item : $noms" ;; esac
       eloge && fautes[item]=$essai && break
     done
+  done
+  cp "$tmp/marques.png" "$tmp/ecran.png"
+  for k in $(seq 9); do
+    attendu=$([ "${fautes[$k]}" = 0 ] && echo vert || { [ "${fautes[$k]}" = 1 ] && echo jaune || echo rouge; })
+    [ "$(teinte "$k")" = "$attendu" ] || echec "$1 : marque $k $(teinte "$k") au lieu de $attendu"
   done
   case " $noms " in *" finexe "*" eleve "*) ;; *) echec "$1 : fin d'exercice sans « finexe » ni « eleve » ($noms)" ;; esac
 }
@@ -172,14 +176,15 @@ jouer_exercice clavier
 arreter
 
 # ---- One switch, kept with the child in the notebook (click sounds on, so
-# that each step of the ring is heard): the same, Space only. Steps of 1.5 s
-# (the menu's own choice, as for a new child): the press, about half a second
-# after the step is heard, lands before the next one also on a slow
-# (sanitized, loaded) run ----
+# that each step of the ring is heard): the same, Space only. Steps of 2 s, a
+# speed the menu offers: the press, about half a second after a step is heard
+# (a second after the prompt, for the first press of the last item, after the
+# marks' screenshot), lands before the next one also on a slow (sanitized,
+# loaded) run ----
 python3 - "$XDG_DATA_HOME/kimbalo/carnet.sqlite" <<'FIN' || echec "carnet introuvable"
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-db.execute("UPDATE enfants SET contacteur = 1, defilement = 1500, bruitage = 1")
+db.execute("UPDATE enfants SET contacteur = 1, defilement = 2000, bruitage = 1")
 db.commit()
 FIN
 lancer_taille 1920 1080
