@@ -23,6 +23,7 @@
 #include "plateforme/cadre.h"
 #include "plateforme/plateforme.h"
 #include "plateforme/reglages.h"
+#include "plateforme/temps.h"
 #include "presen/tpresent.h"
 #include "principa/tprincipale.h"
 #include "plateforme/erreur.h"
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
         if (cadre) cadre->accueillir(present.get());
         // Its tick counts from the start, as if made right after the main window,
         // and waits, like the board's, for the end of what the voice says.
-        present->Timer1->start(std::max(0, 5000 - int(depuisCreation.elapsed())));
+        present->Timer1->start(std::max(0, dureeAEchelle(5000) - int(depuisCreation.elapsed())));
         present->passerPar(&principale.parole());
         principale.present = present.get();
         // Its picture and its window's pixels are freed before the board is revealed.

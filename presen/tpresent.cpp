@@ -6,6 +6,7 @@
 #include "plateforme/kimlabel.h"
 #include "engine/parole.h"
 #include "plateforme/plateforme.h"
+#include "plateforme/temps.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,7 +33,7 @@ Tpresent::Tpresent(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     Label2->show();
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
     Timer1 = new QTimer(this);
-    Timer1->setInterval(5000);
+    Timer1->setInterval(dureeAEchelle(5000));
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (!m_parole) return Timer1Timer();
         // One tick waits at most, however long the voice speaks.
@@ -53,7 +54,7 @@ void Tpresent::Timer1Timer()
     // hidden window again: the timer stops, so that the program sleeps while idle.
     const bool montre = isVisible();
     close();
-    Timer1->setInterval(5000);  // the first tick may have come sooner (see main)
+    Timer1->setInterval(dureeAEchelle(5000));  // the first tick may have come sooner (see main)
     if (!montre) return;
     Timer1->stop();
     emit termine();

@@ -9,6 +9,7 @@
 #include "principa/acces.h"
 #include "plateforme/accessible.h"
 #include "plateforme/plateforme.h"
+#include "plateforme/temps.h"
 
 #include <QActionGroup>
 #include <QColor>
@@ -70,7 +71,7 @@ void Tprincipale::construireFond()
     imgfond = image(this, 176, 64, 113, 81);
     imgfond->show();
     Timer1 = new QTimer(this);
-    Timer1->setInterval(6000);
+    Timer1->setInterval(dureeAEchelle(6000));
     Timer1->setSingleShot(true);  // the reveal comes once, even when it waits for the voice
     connect(Timer1, &QTimer::timeout, this,
             [this] { m_parole.demander(Entree::tic, [this] { return Timer1Timer(); }); });

@@ -5,6 +5,7 @@
 #include "plateforme/chemin.h"
 #include "plateforme/erreur.h"
 #include "plateforme/journal.h"
+#include "plateforme/temps.h"
 #include "voix/rangement.h"
 
 #include <QDateTime>
@@ -263,15 +264,13 @@ void LecteurSdl::Etat::fermer()
 
 // Tests drive the program without a sound card at a faster pace:
 // KIMBALO_ECHELLE_TEMPS=0.1 makes the dummy driver keep a tenth of each
-// recording's length (same order, same held input; unset: real time), and
+// recording's length (same order, same held input; plateforme/temps.h), and
 // KIMBALO_JOURNAL_SONS names a file that gets one line per recording played
 // there, "start end length name" (ms since the epoch, then the real length):
 // what a capture of the sound would have told.
 void LecteurSdl::Etat::lireEchelle()
 {
-    bool ok = false;
-    const double e = qEnvironmentVariable("KIMBALO_ECHELLE_TEMPS").toDouble(&ok);
-    echelle = ok && e > 0 ? e : 1;
+    echelle = echelleDuTemps();
     const QString chemin = qEnvironmentVariable("KIMBALO_JOURNAL_SONS");
     if (!chemin.isEmpty()) {
         journal.setFileName(chemin);

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,14 +103,19 @@ public:
         }
         ecrire(relatif, tout);
     }
+    // A white picture. A folder holds a thousand of them in a few sizes: each
+    // size is encoded once per test program, not once per file.
     void image(const QString& relatif, int w, int h)
     {
-        QImage img(w, h, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QByteArray png;
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
+        static QHash<quint64, QByteArray> codees;
+        QByteArray& png = codees[quint64(w) << 32 | quint64(h)];
+        if (png.isEmpty()) {
+            QImage img(w, h, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QBuffer b(&png);
+            b.open(QIODevice::WriteOnly);
+            img.save(&b, "PNG");
+        }
         ecrire(relatif, png);
     }
     void ecrire(const QString& relatif, const QByteArray& octets)

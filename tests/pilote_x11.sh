@@ -54,7 +54,8 @@ pilote_py=$dossier_pilote/pilote_x11.py
 ecrire_son_py() { ln -sf "$pilote_py" "$tmp/son.py"; }
 
 # With echelle_temps set (e.g. 0.1) before lancer, the program runs on the dummy
-# sound driver with every recording lasting that fraction of its length, and
+# sound driver with every recording, and the start's splash and reveal ticks,
+# lasting that fraction of their length, and
 # tells what it plays in its journal $tmp/sons.txt instead of a capture: the
 # helpers below read whichever is in use, the durations they give are the
 # recordings' real ones. Unset, the sound is captured in real time.
@@ -107,7 +108,11 @@ vivant() { kill -0 "$pid" 2>/dev/null; }
 arreter() {
   if [ -n "${pid:-}" ] && vivant; then
     kill "$pid" 2>/dev/null
-    sleep 0.5
+    # Half a second at most to end on its own.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      vivant || break
+      sleep 0.05
+    done
     vivant && kill -9 "$pid" 2>/dev/null
   fi
   wait "$pid" 2>/dev/null || true
@@ -181,9 +186,10 @@ un_de() {
   return 1
 }
 
-# The start every walk begins with: the welcome tune, then « eleve » at the 6 s
-# reveal (by the clock: the reveal's tick is never scaled, and the disk driver's
-# pace may lag behind it on a busy machine). Sets accueil (when the tune began).
+# The start of a walk in real time: the welcome tune, then « eleve » at the 6 s
+# reveal (by the clock: the disk driver's pace may lag behind the reveal's tick
+# on a busy machine; with echelle_temps both would be scaled). Sets accueil
+# (when the tune began).
 accueil_puis_eleves() {
   rafale 0 0.6 10
   [ "$debut" != -1 ] || echec "aucun air d'accueil"
@@ -193,6 +199,26 @@ accueil_puis_eleves() {
   [ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
   entre "$debut - $accueil" 4.0 9.0 || echec "écran des élèves à ${debut} s au lieu de 6 s"
   proche "$duree" "$d_eleve" || echec "« eleve » de $duree s au lieu de $d_eleve s"
+}
+
+# The start of a walk at the tests' pace (echelle_temps set): the welcome tune,
+# then « eleve » at the reveal. On that clock the reveal may follow the tune
+# closer than the silence that ends a burst: « eleve » is looked for in the
+# first burst, else in the next. $1 names the case in the messages; a missing
+# tune fails with $2 if given.
+accueil_rapide() {
+  local entendus sans_air="aucun air d'accueil"
+  rafale 0 0.6 10
+  [ "$debut" != -1 ] || echec "${1:+$1 : }${2:-$sans_air}"
+  entendus=$noms
+  case " $entendus " in *" eleve "*) ;; *)
+    rafale "$suite" 0.6 8
+    entendus="$entendus $noms"
+    ;;
+  esac
+  case " ${entendus// /  } " in *" manege "*" eleve "*) ;; *)
+    echec "${1:+$1 : }« eleve » n'est pas dit après l'accueil ($entendus)" ;;
+  esac
 }
 
 # The whole screen, now.

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 class TestDemarrage : public QObject
@@ -61,6 +62,7 @@ private slots:
         QVERIFY(w.premier);
         QVERIFY(w.Timer1->isActive());
         QCOMPARE(w.Timer1->interval(), 6000);
+        QCOMPARE(present.Timer1->interval(), 5000);
         QCOMPARE(w.exercice().ancien(), quint16(100));
         QCOMPARE(w.exercice().numexe(), quint16(1));
         QVERIFY(!w.bruitage && !w.manuelle && w.dansantes);
@@ -197,11 +199,16 @@ private slots:
 
     // "A propos..." opened during the splash: the splash closes at 5 s and the
     // pupils appear at 6 s behind the About window, which only OK or Enter closes.
+    // On the tests' clock, a tenth of the time (chronologie has the real ticks).
     void apropos_pendant_le_demarrage()
     {
+        qputenv("KIMBALO_ECHELLE_TEMPS", "0.1");
+        const auto retablir = qScopeGuard([] { qunsetenv("KIMBALO_ECHELLE_TEMPS"); });
         Banc b;
         Tpresent present;
         Tprincipale& w = b.creer();
+        QCOMPARE(w.Timer1->interval(), 600);
+        QCOMPARE(present.Timer1->interval(), 500);
         TApp app(&w);
         w.present = &present;
         w.App = &app;
@@ -210,8 +217,8 @@ private slots:
         w.show();
         garde([&] { w.appidle(); });  // the first idle pass: the splash and the welcome sound
         QVERIFY(!w.premier && present.isVisible());
-        // Times from the window's creation.
-        auto a = [&](int ms) { return std::max(0, ms - int(horloge.elapsed())); };
+        // Times from the window's creation, on the tests' clock.
+        auto a = [&](int ms) { return std::max(0, ms / 10 - int(horloge.elapsed())); };
         bool ouvert = false, ferme = false;
         QTimer::singleShot(a(1000), &w, [&] { w.Apropos1->trigger(); });
         QTimer::singleShot(a(1200), &app,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The lesson-file builder and the content check, run as the build runs them.
+// The lesson-file builder, run as the build runs it. The content check of a
+// missing word picture is in test_reglure, beside the pictures it draws once.
 #include "engine/enregistrements.h"
 #include "engine/noms.h"
 #include "plateforme/chemin.h"
@@ -161,23 +162,6 @@ private slots:
         QVERIFY2(r.sortie.contains(QStringLiteral("%1:%2 ").arg(fichier).arg(ligne)), qPrintable(r.sortie));
         QVERIFY2(r.sortie.contains(motif), qPrintable(r.sortie));
         QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("data/donnees/repere0.lec"))));
-    }
-
-    void verification_image_manquante()
-    {
-        QTemporaryDir tmp;
-        const QString src = tmp.filePath(QStringLiteral("src")), data = tmp.filePath(QStringLiteral("data"));
-        ecrireSource(src);
-        QCOMPARE(lancer({QStringLiteral("lecons"), src, data}).code, 0);
-        QCOMPARE(lancer({QStringLiteral("images"), src, data}).code, 0);
-        const Resultat avant = lancer({QStringLiteral("check"), data, QStringLiteral("--sans-sons")});
-        QVERIFY2(!avant.sortie.contains(QStringLiteral("images/")), qPrintable(avant.sortie));
-
-        QVERIFY(QFile::remove(data + QStringLiteral("/images/anglaise/médicament.bmp")));
-        const Resultat apres = lancer({QStringLiteral("check"), data, QStringLiteral("--sans-sons")});
-        QVERIFY(apres.code != 0);
-        QVERIFY2(apres.sortie.contains(QStringLiteral("images/anglaise/médicament.bmp")), qPrintable(apres.sortie));
-        QVERIFY(!apres.sortie.contains(QStringLiteral("images/manuelle/")));
     }
 };
 

@@ -104,6 +104,19 @@ qsizetype positionTrames(const QByteArray& brut, const std::vector<int16_t>& tra
     return -1;
 }
 
+// The disk driver's pace, in ms per device buffer (4 ms of sound): five times
+// slower than real time, so that the interface thread has time to hand a
+// recording over at the end of the one before.
+constexpr int k_cadence = 20;
+
+// For the cases where nothing has to be handed over at the last moment (the
+// next recording is queued long before, or there is none): twice that pace.
+auto plusVite()
+{
+    qputenv("SDL_DISKAUDIODELAY", QByteArray::number(k_cadence / 2));
+    return qScopeGuard([] { qputenv("SDL_DISKAUDIODELAY", QByteArray::number(k_cadence)); });
+}
+
 }  // namespace
 
 class TestLecteurSdl : public QObject
@@ -144,7 +157,7 @@ private slots:
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_dossier.filePath(QStringLiteral("sortie.raw"))));
         // The capture counts samples, not time: a slower pace only leaves the
         // interface thread room when the machine is busy.
-        qputenv("SDL_DISKAUDIODELAY", "20");
+        qputenv("SDL_DISKAUDIODELAY", QByteArray::number(k_cadence));
     }
 
     void cleanupTestCase() { QDir::setCurrent(m_ancien); }
@@ -242,6 +255,7 @@ private slots:
         QFETCH(int, demande);
         qputenv("SDL_AUDIODRIVER", pilote);
         const auto retablir = qScopeGuard([] { qputenv("SDL_AUDIODRIVER", "disk"); });
+        const auto rythme = plusVite();
         LecteurSdl lecteur;
         long long pendant = -1;
         QObject portee;  // a late tick never outlives what it reads
@@ -277,6 +291,7 @@ private slots:
         QFETCH(QByteArray, premier);
         QFETCH(QByteArray, second);
         const std::vector<int16_t> a = attendu(premier), b = attendu(second);
+        const auto rythme = plusVite();
         {
             LecteurSdl lecteur;
             QObject portee;

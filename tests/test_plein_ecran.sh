@@ -36,10 +36,7 @@ place() { awk "BEGIN { f = 1080 / 573; print int((1920 - 792 * f) / 2 + $1 * f),
 guet_debut 1920 1080
 lancer_taille 1920 1080 --plein-ecran
 [ "$fx" = 0 ] && [ "$fy" = 0 ] || echec "fenêtre plein écran en $fx,$fy au lieu de 0,0"
-rafale 0 0.6 10
-[ "$debut" != -1 ] || echec "aucun air d'accueil"
-rafale "$suite" 0.6 8
-[ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
+accueil_rapide
 guet_fin
 sleep 0.3
 ecran
@@ -134,8 +131,8 @@ teinte() {
 # Plays the ten items on screen. With the keys ($1 = clavier): Enter on the
 # ring's picture, Space to the next one after a correction. With one switch:
 # Space chooses where the ring stands; after a correction it is pressed once
-# the ring's step to the next picture is heard. Marks checked before the last
-# answer; then the closing words and the pupils' prompt.
+# the ring's step to the next picture is heard. Marks as they stand before the
+# last answer; then the closing words and the pupils' prompt.
 jouer_exercice() {
   local item essai fautes=()
   for item in $(seq 10); do
@@ -150,10 +147,9 @@ jouer_exercice() {
           [ "$noms" = pasdoux ] || echec "contacteur, item $item : pas de pas de l'anneau ($noms)"
         fi
       fi
-      [ "$item" = 10 ] && [ "$essai" = 0 ] && ecran && for k in $(seq 9); do
-        attendu=$([ "${fautes[$k]}" = 0 ] && echo vert || { [ "${fautes[$k]}" = 1 ] && echo jaune || echo rouge; })
-        [ "$(teinte "$k")" = "$attendu" ] || echec "$1 : marque $k $(teinte "$k") au lieu de $attendu"
-      done
+      # The marks as they stand before the last answer, read once the exercise
+      # is over: with one switch the ring moves on while they would be read.
+      [ "$item" = 10 ] && [ "$essai" = 0 ] && ecran && cp "$tmp/ecran.png" "$tmp/marques.png"
       touche "$([ "$1" = clavier ] && echo Return || echo space)"
       [ "$debut" != -1 ] || echec "$1, item $item : rien d'entendu après le choix"
       case " $noms " in *" clique "* | *" ocbien "* | *" super "* | *" genial "* | *" cjuste "* | *" faux "* | \
@@ -161,12 +157,15 @@ jouer_exercice() {
       eloge && fautes[item]=$essai && break
     done
   done
+  cp "$tmp/marques.png" "$tmp/ecran.png"
+  for k in $(seq 9); do
+    attendu=$([ "${fautes[$k]}" = 0 ] && echo vert || { [ "${fautes[$k]}" = 1 ] && echo jaune || echo rouge; })
+    [ "$(teinte "$k")" = "$attendu" ] || echec "$1 : marque $k $(teinte "$k") au lieu de $attendu"
+  done
   case " $noms " in *" finexe "*" eleve "*) ;; *) echec "$1 : fin d'exercice sans « finexe » ni « eleve » ($noms)" ;; esac
 }
 lancer_taille 1920 1080
-rafale 0 0.6 10
-rafale "$suite" 0.6 8
-case " $noms " in *" eleve "*) ;; *) echec "second lancement : pas de « eleve » ($noms)" ;; esac
+accueil_rapide "second lancement"
 xdotool key space
 sleep 0.3
 ecran
@@ -177,18 +176,19 @@ jouer_exercice clavier
 arreter
 
 # ---- One switch, kept with the child in the notebook (click sounds on, so
-# that each step of the ring is heard): the same, Space only. Steps of 3 s: the
-# press after a heard step must land before the next one, also on a slow
-# (sanitized, loaded) run ----
+# that each step of the ring is heard): the same, Space only. Steps of 2 s, a
+# speed the menu offers: the press, about half a second after a step is heard
+# (a second after the prompt, for the first press of the last item, after the
+# marks' screenshot), lands before the next one also on a slow (sanitized,
+# loaded) run ----
 python3 - "$XDG_DATA_HOME/kimbalo/carnet.sqlite" <<'FIN' || echec "carnet introuvable"
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-db.execute("UPDATE enfants SET contacteur = 1, defilement = 3000, bruitage = 1")
+db.execute("UPDATE enfants SET contacteur = 1, defilement = 2000, bruitage = 1")
 db.commit()
 FIN
 lancer_taille 1920 1080
-rafale 0 0.6 10
-rafale "$suite" 0.6 8
+accueil_rapide contacteur
 premier_exercice space "contacteur : Espace"
 jouer_exercice contacteur
 arreter

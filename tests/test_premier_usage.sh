@@ -42,10 +42,7 @@ fermer_boite() {
 # ---- From the repository's root: the content beside the program ----
 cas="lancé depuis la racine du dépôt"
 lancer "$racine"
-rafale 0 0.6 10
-[ "$debut" != -1 ] || echec "$cas : pas d'air d'accueil (contenu introuvable ?)"
-rafale "$suite" 0.6 8
-[ "$debut" != -1 ] || echec "$cas : l'écran des élèves ne vient pas"
+accueil_rapide "$cas" "pas d'air d'accueil (contenu introuvable ?)"
 [ -z "$(boites)" ] || echec "$cas : une boîte s'est ouverte"
 ecran
 zone eleves 146 431 528 142
@@ -86,9 +83,7 @@ cp -rs "$build/data" "$tmp/abime"
 rm -f "$tmp/abime/sons/choiexe.mp3"
 : >"$tmp/abime/sons/choiexe.mp3"
 lancer "$tmp/abime"
-rafale 0 0.6 10
-rafale "$suite" 0.6 8
-[ "$debut" != -1 ] || echec "$cas : l'écran des élèves ne vient pas"
+accueil_rapide "$cas"
 clic 189 500
 boite=""
 for _ in $(seq 100); do
@@ -129,7 +124,8 @@ statut=$?
 
 # ---- No sound output: one box after the board appears, then the board works ----
 cas="sans sortie son"
-(cd "$build/data" && SDL_AUDIODRIVER=pilote-inexistant exec "$build/kimbalo") >"$tmp/stdout" 2>"$tmp/stderr" &
+(cd "$build/data" && SDL_AUDIODRIVER=pilote-inexistant KIMBALO_ECHELLE_TEMPS=$echelle_temps exec "$build/kimbalo") \
+  >"$tmp/stdout" 2>"$tmp/stderr" &
 pid=$!
 boite=""
 for _ in $(seq 200); do
@@ -148,9 +144,10 @@ for w in $(xdotool search --onlyvisible --name '^Kimbalo$' 2>/dev/null); do
   [ "$WIDTH" = 792 ] && [ "$HEIGHT" = 573 ] && fen=$w fx=$X fy=$Y
 done
 [ -n "$fen" ] || echec "$cas : pas de tableau"
-# The reveal went on behind the box; then "eleve", timed without a device.
+# The reveal went on behind the box; then "eleve", timed without a device (at
+# the scaled pace, as the silent driver stands in for the device).
 jusqua eleves_visibles || echec "$cas : les élèves ne viennent pas"
-sleep 2
+sleep 0.5
 [ -z "$(boites)" ] || echec "$cas : une seconde boîte"
 ecran
 zone avant 44 152 600 60
@@ -161,7 +158,7 @@ liste_visible() {
   ! pareil avant apres
 }
 jusqua liste_visible || echec "$cas : le clic sur une élève ne montre pas les exercices"
-sleep 2   # "choiexe", timed without a device
+sleep 0.5   # "choiexe" (0.19 s at the scaled pace), timed without a device
 [ -z "$(boites)" ] || echec "$cas : une seconde boîte"
 arreter
 echo "premier usage : réussi"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The word pictures of a class sit on one baseline at one size, as the builder
-// draws them, and the content check finds a picture that does not.
+// draws them, and the content check finds a picture that does not, or one that
+// is missing. Drawing every picture takes most of the time: it is done once.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -87,6 +88,12 @@ private slots:
         const Resultat r = lancer({QStringLiteral("images"), src, m_data});
         QVERIFY2(r.code == 0, qPrintable(r.sortie));
         m_sortie = r.sortie;
+
+        // The check finds nothing to say about the pictures as drawn. Each case
+        // below puts back the picture it spoils, byte for byte.
+        const Resultat avant = lancer(verification());
+        for (const char* f : {"images/", "ligne de base", "hauteur d'x", "@2x", "@3x"})
+            QVERIFY2(!avant.sortie.contains(QLatin1String(f)), qPrintable(avant.sortie));
     }
 
     void uneLigneUneTaille_data()
@@ -157,11 +164,6 @@ private slots:
         QFETCH(QString, fichier);
         QFETCH(QString, faute);
         QFETCH(QString, nomme);
-        const QStringList args = {QStringLiteral("check"), m_data, QStringLiteral("--sans-sons")};
-        const Resultat avant = lancer(args);
-        for (const char* f : {"ligne de base", "hauteur d'x", "@2x", "@3x"})
-            QVERIFY2(!avant.sortie.contains(QLatin1String(f)), qPrintable(avant.sortie));
-
         const QString chemin = m_data + QStringLiteral("/images/") + fichier;
         QFile original(chemin);
         QVERIFY(original.open(QIODevice::ReadOnly));
@@ -184,13 +186,41 @@ private slots:
             }
         }
         QVERIFY(fausse.save(chemin, "BMP"));
-        const Resultat apres = lancer(args);
-        QFile retour(chemin);
-        QVERIFY(retour.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        retour.write(octets);
-        retour.close();
+        const Resultat apres = lancer(verification());
+        remettre(chemin, octets);
         QVERIFY(apres.code != 0);
         QVERIFY2(apres.sortie.contains(nomme), qPrintable(apres.sortie));
+    }
+
+    // A missing picture is named, and no picture of the other script.
+    void laVerificationNommeLImageManquante()
+    {
+        const QString chemin = m_data + QStringLiteral("/images/anglaise/médicament.bmp");
+        QFile original(chemin);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray octets = original.readAll();
+        original.close();
+        QVERIFY(QFile::remove(chemin));
+        const Resultat apres = lancer(verification());
+        remettre(chemin, octets);
+        QVERIFY(apres.code != 0);
+        QVERIFY2(apres.sortie.contains(QStringLiteral("images/anglaise/médicament.bmp")), qPrintable(apres.sortie));
+        QVERIFY(!apres.sortie.contains(QStringLiteral("images/manuelle/")));
+    }
+
+private:
+    QStringList verification() const { return {QStringLiteral("check"), m_data, QStringLiteral("--sans-sons")}; }
+
+    // Puts a spoilt picture back as it was, so that the next case finds the rest untouched.
+    static void remettre(const QString& chemin, const QByteArray& octets)
+    {
+        QFile retour(chemin);
+        QVERIFY(retour.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(retour.write(octets), octets.size());
+        retour.close();
+        QFile relu(chemin);
+        QVERIFY(relu.open(QIODevice::ReadOnly));
+        QCOMPARE(relu.readAll(), octets);
     }
 };
 

@@ -110,18 +110,13 @@ for cas in fenêtre "bureau x2" "plein écran"; do
     # 683 x 384 points: the board at the largest factor that fits, 530 x 384.
     QT_SCALE_FACTOR=2 demarrer_programme "$build/data"
     attendre_fenetre 1060 768
-    rafale 0 0.6 10
-    rafale "$suite" 0.6 8
-    [ "$debut" != -1 ] || echec "$cas : « eleve » n'est pas dit après l'accueil"
+    accueil_rapide "$cas"
     fenetres_de_cote
   else
     guet_debut 1366 768
     demarrer_programme "$build/data" --plein-ecran
     attendre_fenetre 1366 768
-    rafale 0 0.6 10
-    [ "$debut" != -1 ] || echec "aucun air d'accueil"
-    rafale "$suite" 0.6 8
-    [ "$debut" != -1 ] || echec "« eleve » n'est pas dit après l'accueil"
+    accueil_rapide "$cas"
     guet_fin
     fenetres_de_cote
   fi
