@@ -15,9 +15,9 @@ QFont policeLabel1();
 QFont policeExercice();
 QFont policeChoix();
 QFont policePhrase();
-QString legendeExercice(int n);                                   // "Exercice n"
-inline const QString k_legendeChoix = QStringLiteral("choix");    // until an exercise is chosen
-inline const QString k_legendePhrase = QStringLiteral("phrase");  // until a sentence is read
+QString legendeExercice(int n);                                       // "Exercice n"
+inline const QString k_legendeChoix = QStringLiteral("choix");        // until an exercise is chosen
+inline const QString k_legendePhrase = QStringLiteral("phrase");      // until a sentence is read
 inline const QString k_legendeRevision = QStringLiteral("Révision");  // a category's review, beside its exercises
 
 // The splash's two captions.
