@@ -186,8 +186,8 @@ void Tprincipale::construire()
     Aveclettresdansantes1->setChecked(true);
     // A widget never shown still waits for its first move and resize. Drawing the
     // board in full screen sends its children theirs, and the menus would then
-    // measure their items there, reading every font at the first frame (3 MB and
-    // some 50 ms). A popup moves and sizes its menu anyway when it opens.
+    // measure their items there, reading the fonts at the first frame. A popup
+    // moves and sizes its menu anyway when it opens.
     for (QMenu* m : {PopupMenu1, Vitesse1}) {
         m->setAttribute(Qt::WA_PendingMoveEvent, false);
         m->setAttribute(Qt::WA_PendingResizeEvent, false);

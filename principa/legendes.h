@@ -29,5 +29,6 @@ inline const QString k_version = QStringLiteral("Version 2.3");
 // Every fixed caption of the board and of the splash in its font, the titles
 // of the exercise categories and « Révision » included: the content builder
 // draws them ahead, so that neither a start nor a pupil's exercise list reads a
-// font (in a fresh process, the first text drawn from the fonts costs 40–80 ms).
+// font (in a fresh process, the first text drawn from the fonts pays for the
+// font configuration: docs/performance.md, « Légendes fixes »).
 QList<Legende> legendesDessineesDAvance();
