@@ -57,9 +57,12 @@ void KimLabel::paintEvent(QPaintEvent* e)
         QLabel::paintEvent(e);
         return;
     }
+    // An outlined caption not drawn ahead is outlined from its font once, not at
+    // each paint (a dancing letter passing over it repaints it at every frame).
+    if (!m_dessinee) m_dessinee = dessinerLegende(font(), text());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath chemin = m_dessinee ? m_dessinee->chemin : dessinerLegende(font(), text()).chemin;
+    const QPainterPath& chemin = m_dessinee->chemin;
     if (m_contour.isValid()) p.strokePath(chemin, QPen(m_contour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(chemin, palette().color(QPalette::WindowText));
 }

@@ -27,7 +27,7 @@ protected:
 
 private:
     QColor m_contour;
-    std::optional<LegendeDessinee> m_dessinee;  // the caption drawn ahead, if it is one
+    std::optional<LegendeDessinee> m_dessinee;  // the caption drawn ahead, or outlined once
 };
 
 // Centres a control across its window: left := (window width - width) / 2.
