@@ -5,7 +5,7 @@
 set -euo pipefail
 paquets=(
   cmake g++ make pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev qcoro-qt6-dev
   libsdl2-dev libmpg123-dev libmp3lame-dev libgif-dev libsndfile1-dev
   espeak-ng libespeak-ng-dev
   fonts-ecolier-court fonts-sil-andika fonts-comic-neue fonts-liberation2
