@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source cmake/lanceur.sh
 build=${KIMBALO_BUILD:-build}
-if [ ! -f "$build/CMakeCache.txt" ] || [ -n "${KIMBALO_CMAKE_ARGS:-}" ]; then
+# A configuration that stopped half-way (a package missing) leaves a cache but no
+# build files: configured again then.
+if [ ! -f "$build/CMakeCache.txt" ] || [ ! -f "$build/Makefile" ] || [ -n "${KIMBALO_CMAKE_ARGS:-}" ]; then
   # shellcheck disable=SC2086
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=${KIMBALO_TYPE:-RelWithDebInfo} "${lanceur[@]}" ${KIMBALO_CMAKE_ARGS:-} >/dev/null
 fi
