@@ -171,14 +171,16 @@ void KimImage::paintEvent(QPaintEvent* e)
     const QRectF ici = t.mapRect(QRectF(QPointF(0, 0), QSizeF(m_trames->taille)));
     if (t.type() <= QTransform::TxScale && std::abs(ici.width() - image.width()) < 1 &&
         std::abs(ici.height() - image.height()) < 1) {
-        // Copied as it is, on whole device pixels, where the paint asks. In bands:
-        // from 96 lines up the toolkit spreads a drawing over its thread pool,
-        // waking its threads at every frame of an animation.
+        // Copied as it is, on whole device pixels, where the paint asks. In bands
+        // of at most 95 lines: from 96 lines up the toolkit spreads a drawing over
+        // its thread pool, waking its threads at every frame of an animation; each
+        // band is one more call, so no narrower.
+        constexpr int k_lignes = 95;
         const QPoint coin(qRound(ici.left()), qRound(ici.top()));
         p.setWorldTransform(QTransform::fromTranslate(coin.x(), coin.y()) * t.inverted() * p.worldTransform());
         const QRect zone = t.mapRect(QRectF(e->rect())).toAlignedRect().translated(-coin) & image.rect();
-        for (int y = zone.top(); y <= zone.bottom(); y += 32) {
-            const QRectF bande(zone.left(), y, zone.width(), std::min(32, zone.bottom() + 1 - y));
+        for (int y = zone.top(); y <= zone.bottom(); y += k_lignes) {
+            const QRectF bande(zone.left(), y, zone.width(), std::min(k_lignes, zone.bottom() + 1 - y));
             p.drawImage(bande, image, bande);
         }
     } else {  // turned, or at a scale it could not be made for
