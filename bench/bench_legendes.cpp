@@ -4,16 +4,31 @@
 // labels are made (as a label sizes itself) to their first drawing done. As the
 // program shows them (drawn ahead by the content builder), or with `polices` as
 // plain labels drawn from the fonts, or with `sans` the same window without
-// them: the difference is the captions' cost. bench/plancher.sh runs the three
-// alternately on the virtual screen and gives the medians.
-// Run: build/bench_legendes [sans|polices]   (prints milliseconds)
+// them: the difference is the captions' cost, in time and in memory (the peak
+// resident size once drawn: drawn from the fonts, the fonts' configuration and
+// files are read). bench/plancher.sh runs the three alternately on the virtual
+// screen and gives the medians.
+// Run: build/bench_legendes [sans|polices]   (prints milliseconds, then kilobytes)
 #include "plateforme/kimlabel.h"
 #include "principa/legendes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <cstdio>
+
+namespace {
+// The peak resident size so far, in kilobytes (VmHWM).
+long long crete()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (QByteArray ligne = f.readLine(); !ligne.isEmpty(); ligne = f.readLine())
+        if (ligne.startsWith("VmHWM:")) return ligne.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,6 +59,7 @@ int main(int argc, char** argv)
         }
     }
     fenetre.render(&image);
-    std::printf("%.2f\n", double(t.nsecsElapsed()) / 1e6);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    std::printf("%.2f %lld\n", ms, crete());
     return 0;
 }

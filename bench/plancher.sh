@@ -19,7 +19,8 @@
 #    and at the full-screen size: Kimbalo's letter cases are given as ratios to those;
 #  - the fixed captions, as the program shows them (drawn ahead by the content
 #    builder) and as plain labels drawn from the fonts: what each adds to a first
-#    drawing in a fresh process (bench/bench_legendes.cpp), medians.
+#    drawing in a fresh process (bench/bench_legendes.cpp), in time and in peak
+#    memory, medians.
 # Then the guard rails, each a ratio to a floor measured in this run, each
 # with its verdict; the script fails if one is not held.
 # Sound through SDL_AUDIODRIVER (dummy by default) for both programs.
@@ -206,11 +207,13 @@ repos_kimbalo "en fenêtre" "$cpu_anime_fenetre"
 repos_kimbalo "en plein écran" "$cpu_anime_plein" --plein-ecran
 
 echo "== Légendes fixes : $essais essais, en alternance, chacun dans un nouveau processus"
-sans=() avance=() polices=()
+sans=() avance=() polices=() ko_avance=() ko_polices=()
 for essai in $(seq 0 "$essais"); do
-  s=$("$build/bench_legendes" sans) a=$("$build/bench_legendes") p=$("$build/bench_legendes" polices)
+  read -r s _ < <("$build/bench_legendes" sans)
+  read -r a ka < <("$build/bench_legendes")
+  read -r p kp < <("$build/bench_legendes" polices)
   [ "$essai" = 0 ] && continue
-  sans+=("$s") avance+=("$a") polices+=("$p")
+  sans+=("$s") avance+=("$a") polices+=("$p") ko_avance+=("$ka") ko_polices+=("$kp")
 done
 ms_sans=$(printf '%s\n' "${sans[@]}" | mediane)
 ms_avance=$(printf '%s\n' "${avance[@]}" | mediane)
@@ -220,6 +223,11 @@ cout_polices=$(python3 -c "print('%.1f' % ($ms_polices - $ms_sans))")
 echo "  première peinture sans légendes $ms_sans ms (${sans[*]})"
 echo "  avec les légendes dessinées d'avance $ms_avance ms (${avance[*]}) : elles coûtent $cout_avance ms"
 echo "  avec les légendes dessinées par les polices $ms_polices ms (${polices[*]}) : elles coûteraient $cout_polices ms"
+# In memory: drawn from the fonts, the first text reads the fonts' configuration
+# and files, which the program, its captions drawn ahead, reads only later.
+ko_de_plus=$(($(printf '%s\n' "${ko_polices[@]}" | mediane) - $(printf '%s\n' "${ko_avance[@]}" | mediane)))
+echo "  mémoire maximale avec les légendes dessinées par les polices : $(mo "$ko_de_plus") Mo de plus ($ko_de_plus ko) ;" \
+  "le rapport mémoire de Kimbalo serait $(ratio "$((mm_kimbalo + ko_de_plus))" "$mm_plancher") (limite 1,35)"
 garde "coût des légendes au lancement, dessinées d'avance, ms" "$cout_avance" 30
 
 echo "== Garde-fous"
