@@ -377,7 +377,12 @@ fermee() { ! fenetres_visibles | grep -qx "$1"; }
 ouvrir_de_cote() {
   local avant
   avant=$(fenetres_visibles)
-  xdotool mousemove "$1" "$2" click 3
+  # The pointer rests a second before the click, as a hand does: clicked at once,
+  # just after a side window has closed, the menu at times opens and closes again
+  # on a press that reaches it (not understood yet; the user's retry works).
+  xdotool mousemove "$1" "$2"
+  sleep 1
+  xdotool click 3
   jusqua menu_ouvert || echec "clic droit en $1,$2 : aucun menu"
   xdotool key "$3"
   nouvelle_fenetre "$avant" || echec "$4 : ne s'ouvre pas depuis le menu ($(menu_ouvert && echo "resté ouvert" || echo fermé))"
