@@ -32,15 +32,28 @@ export XDG_RUNTIME_DIR
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$dossier"' EXIT
 
-# mesure TITLE FOLDER WAIT PROGRAM ARGS...: the program started under callgrind
-# in FOLDER; after WAIT seconds and 3 s of the pointer at rest inside, its
-# counts are zeroed, then dumped 10 s later. Sets `instr`.
+# The pupil screen reached: « eleve » said (the sound journal), then the
+# device closed 1 s after it. Under callgrind that takes some 40 s, more on a
+# slow machine.
+eleves_montres() {
+  local i
+  for i in $(seq 1200); do
+    grep -q 'eleve' "$dossier/sons.txt" 2>/dev/null && { sleep 2; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# mesure TITLE FOLDER READY PROGRAM ARGS...: the program started under callgrind
+# in FOLDER; once the command READY returns and the pointer has rested 3 s
+# inside, its counts are zeroed, then dumped 10 s later. Sets `instr`.
 mesure() {
-  local titre=$1 ou=$2 attente=$3
+  local titre=$1 ou=$2 pret=$3
   shift 3
-  (cd "$ou" && exec valgrind --tool=callgrind --callgrind-out-file="$dossier/cg.%p" "$@" >/dev/null 2>&1) &
+  rm -f "$dossier/sons.txt"
+  (cd "$ou" && KIMBALO_JOURNAL_SONS="$dossier/sons.txt" exec valgrind --tool=callgrind \
+    --callgrind-out-file="$dossier/cg.%p" "$@" >/dev/null 2>&1) &
   pid=$!
-  sleep "$attente"
+  $pret || { echo "  $titre : jamais prêt" >&2; exit 1; }
   xdotool mousemove 400 300
   sleep 3
   callgrind_control -z "$pid" >/dev/null 2>&1
@@ -59,15 +72,14 @@ ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 gif="$build/data/donnees/1trans.gif"
 echelle=$(python3 -c "print(min(1024 / 792, 768 / 573))")
 echo "== Instructions sur 10 s de repos, lettre dansante affichée (callgrind)"
-# Kimbalo reaches its pupil screen in some 40 s under callgrind.
-mesure "plancher animé, à la taille de la fenêtre" "$build" 8 "$build/plancher" --anime "$gif"
+mesure "plancher animé, à la taille de la fenêtre" "$build" "sleep 8" "$build/plancher" --anime "$gif"
 plancher=$instr
-mesure "plancher animé, lettre agrandie comme en plein écran (× ${echelle:0:5})" "$build" 8 \
+mesure "plancher animé, lettre agrandie comme en plein écran (× ${echelle:0:5})" "$build" "sleep 8" \
   "$build/plancher" --anime "$gif" --echelle "$echelle"
 plancher_plein=$instr
-mesure "Kimbalo en fenêtre, écran des élèves" "$build/data" 40 "$build/kimbalo"
+mesure "Kimbalo en fenêtre, écran des élèves" "$build/data" eleves_montres "$build/kimbalo"
 fenetre=$instr
-mesure "Kimbalo en plein écran, écran des élèves" "$build/data" 40 "$build/kimbalo" --plein-ecran
+mesure "Kimbalo en plein écran, écran des élèves" "$build/data" eleves_montres "$build/kimbalo" --plein-ecran
 plein=$instr
 echo "  rapport en fenêtre $(ratio "$fenetre" "$plancher") ; en plein écran $(ratio "$plein" "$plancher_plein") ;" \
   "plein écran / fenêtre $(ratio "$plein" "$fenetre")"
